@@ -1,0 +1,86 @@
+#include "foundation/ko_file.h"
+
+#include "foundation/ko_exception.h"
+
+KoFile::KoFile(const char* name, int32_t mode)
+    : fileName(name), mode(mode), isOpen(false), handle(platform::kInvalidFile) {}
+
+KoFile::KoFile(const KoString& name, int32_t mode)
+    : fileName(name), mode(mode), isOpen(false), handle(platform::kInvalidFile) {}
+
+KoFile::~KoFile() {
+  if (isOpen) platform::CloseHandle(handle);
+}
+
+void KoFile::SetName(const KoString& name, int32_t newMode) {
+  fileName = name;
+  mode = newMode;
+}
+
+void KoFile::Open() {
+  if (isOpen) return;
+  uint32_t access;
+  uint32_t share = 0;
+  switch (mode) {
+    case kModeRead:
+      access = platform::kGenericRead;
+      share = platform::kShareRead;
+      break;
+    case kModeWrite:
+      access = platform::kGenericWrite;
+      break;
+    case kModeReadWrite:
+    case 4:
+      access = platform::kGenericRead | platform::kGenericWrite;
+      break;
+    default:
+      // No access is defined for other modes.
+      Fail(kErrorOpen);
+  }
+  handle = platform::CreateFile(fileName.GetText(), access, share, platform::kOpenAlways);
+  if (handle == platform::kInvalidFile) Fail(kErrorOpen);
+  isOpen = true;
+}
+
+bool KoFile::IsLocked() { return false; }
+
+void KoFile::Close() {
+  RequireOpen();
+  platform::CloseHandle(handle);
+  handle = platform::kInvalidFile;
+  isOpen = false;
+}
+
+void KoFile::Read(void* destination, uint32_t count) {
+  RequireOpen();
+  uint32_t transferred = 0;
+  if (!platform::ReadFile(handle, destination, count, &transferred) || transferred < count) {
+    Fail(kErrorRead);
+  }
+}
+
+void KoFile::Seek(int32_t position) { SetPosition(position, platform::kFileBegin); }
+
+void KoFile::Skip(int32_t offset) { SetPosition(offset, platform::kFileCurrent); }
+
+uint32_t KoFile::GetSize() {
+  RequireOpen();
+  const uint32_t size = platform::GetFileSize(handle);
+  if (size == platform::kInvalidFileSize) Fail(kErrorSize);
+  return size;
+}
+
+const KoString& KoFile::GetName() const { return fileName; }
+
+void KoFile::Fail(int16_t number) const { throw KoFileException(fileName, number, 0); }
+
+void KoFile::RequireOpen() const {
+  if (!isOpen) Fail(kErrorNotOpen);
+}
+
+void KoFile::SetPosition(int32_t distance, uint32_t method) {
+  RequireOpen();
+  if (platform::SetFilePointer(handle, distance, method) == platform::kInvalidSetFilePointer) {
+    Fail(kErrorPosition);
+  }
+}

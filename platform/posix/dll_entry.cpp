@@ -1,0 +1,20 @@
+// Stands in for the Windows loader: runs the library's entry point when the
+// shared object is loaded and unloaded.
+#include <cstdio>
+
+#include "frame/dll_main.h"
+#include "platform/platform.h"
+
+namespace {
+
+__attribute__((constructor)) void ProcessAttach() {
+  if (!DllMain(platform::ThisModule(), kDllProcessAttach, nullptr)) {
+    // dlopen cannot be failed from here: say so and stay loaded in the state
+    // the failed step left; KaInitFromPrefs keeps answering 0 while the cause remains.
+    std::fputs("Tintex: the library could not be initialised\n", stderr);
+  }
+}
+
+__attribute__((destructor)) void ProcessDetach() { DllMain(platform::ThisModule(), kDllProcessDetach, nullptr); }
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Files over POSIX descriptors, with Windows' creation dispositions and
+// 32-bit sizes and positions. Handles come from a table so that closing a
+// handle twice cannot close somebody else's descriptor.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/posix/handle_table.h"
+#include "platform/posix/last_error.h"
+
+namespace platform {
+namespace {
+
+struct OpenFile {
+  int fd;
+};
+
+constinit posix::HandleTable<OpenFile> gFiles{posix::HandleKind::kFile};
+
+// Runs f with the descriptor of a live handle; false (EBADF) otherwise.
+template <class F>
+bool WithFile(FileHandle file, F&& f) {
+  const bool known = gFiles.With(static_cast<uintptr_t>(file), [&](OpenFile* open) {
+    if (open == nullptr) return false;
+    f(open->fd);
+    return true;
+  });
+  if (!known) posix::SetLastError(EBADF);
+  return known;
+}
+
+// The open flags of a creation disposition; -1 for an unknown one.
+int DispositionFlags(uint32_t disposition) {
+  switch (disposition) {
+    case kCreateNew: return O_CREAT | O_EXCL;
+    case kCreateAlways: return O_CREAT | O_TRUNC;
+    case kOpenExisting: return 0;
+    case kOpenAlways: return O_CREAT;
+    case kTruncateExisting: return O_TRUNC;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+FileHandle CreateFile(const char* path, uint32_t access, uint32_t /*share*/, uint32_t disposition) {
+  const bool reading = (access & kGenericRead) != 0;
+  const bool writing = (access & kGenericWrite) != 0;
+  const int creation = DispositionFlags(disposition);
+  // Truncating needs write access, as on Windows.
+  if (path == nullptr || creation < 0 || (disposition == kTruncateExisting && !writing)) {
+    posix::SetLastError(EINVAL);
+    return kInvalidFile;
+  }
+  const int flags = O_CLOEXEC | creation | (writing ? (reading ? O_RDWR : O_WRONLY) : O_RDONLY);
+  int fd;
+  do fd = open(path, flags, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    posix::SetLastError(errno);
+    return kInvalidFile;
+  }
+  struct stat status;
+  const int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+  if (error != 0) {
+    close(fd);
+    posix::SetLastError(error);
+    return kInvalidFile;
+  }
+  const uintptr_t handle = gFiles.Add(std::make_unique<OpenFile>(OpenFile{fd}));
+  if (handle == 0) {
+    close(fd);
+    posix::SetLastError(EMFILE);
+    return kInvalidFile;
+  }
+  return static_cast<FileHandle>(handle);
+}
+
+bool ReadFile(FileHandle file, void* buffer, uint32_t count, uint32_t* transferred) {
+  if (transferred != nullptr) *transferred = 0;
+  if (buffer == nullptr && count > 0) {
+    posix::SetLastError(EINVAL);
+    return false;
+  }
+  int error = 0;
+  uint32_t done = 0;
+  const bool known = WithFile(file, [&](int fd) {
+    while (done < count) {
+      const ssize_t got = read(fd, static_cast<char*>(buffer) + done, count - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error = errno;
+      if (got <= 0) break;
+      done += static_cast<uint32_t>(got);
+    }
+  });
+  if (transferred != nullptr) *transferred = done;
+  if (error != 0) posix::SetLastError(error);
+  return known && error == 0;
+}
+
+bool WriteFile(FileHandle file, const void* buffer, uint32_t count, uint32_t* transferred) {
+  if (transferred != nullptr) *transferred = 0;
+  if (buffer == nullptr && count > 0) {
+    posix::SetLastError(EINVAL);
+    return false;
+  }
+  int error = 0;
+  uint32_t done = 0;
+  const bool known = WithFile(file, [&](int fd) {
+    while (done < count) {
+      const ssize_t put = write(fd, static_cast<const char*>(buffer) + done, count - done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) {
+        error = errno;
+        break;
+      }
+      done += static_cast<uint32_t>(put);
+    }
+  });
+  if (transferred != nullptr) *transferred = done;
+  if (error != 0) posix::SetLastError(error);
+  return known && error == 0;
+}
+
+uint32_t SetFilePointer(FileHandle file, int32_t distance, uint32_t method) {
+  int error = 0;
+  off_t position = 0;
+  const bool known = WithFile(file, [&](int fd) {
+    off_t base;
+    struct stat status;
+    switch (method) {
+      case kFileBegin: base = 0; break;
+      case kFileCurrent: base = lseek(fd, 0, SEEK_CUR); break;
+      case kFileEnd: base = fstat(fd, &status) == 0 ? status.st_size : -1; break;
+      default: error = EINVAL; return;
+    }
+    if (base < 0) {
+      error = errno;
+      return;
+    }
+    position = base + distance;
+    // Positions are 32-bit without a high part, as on Windows.
+    if (position < 0 || position >= off_t{kInvalidSetFilePointer}) {
+      error = EINVAL;
+      return;
+    }
+    if (lseek(fd, position, SEEK_SET) < 0) error = errno;
+  });
+  if (!known) return kInvalidSetFilePointer;
+  if (error != 0) {
+    posix::SetLastError(error);
+    return kInvalidSetFilePointer;
+  }
+  return static_cast<uint32_t>(position);
+}
+
+uint32_t GetFileSize(FileHandle file) {
+  uint32_t size = kInvalidFileSize;
+  int error = 0;
+  WithFile(file, [&](int fd) {
+    struct stat status;
+    if (fstat(fd, &status) == 0) {
+      size = static_cast<uint32_t>(status.st_size);
+    } else {
+      error = errno;
+    }
+  });
+  if (error != 0) posix::SetLastError(error);
+  return size;
+}
+
+bool CloseHandle(FileHandle file) {
+  const std::unique_ptr<OpenFile> open = gFiles.Remove(static_cast<uintptr_t>(file));
+  if (open == nullptr) {
+    posix::SetLastError(EBADF);
+    return false;
+  }
+  // The descriptor is released even when close reports an error.
+  if (close(open->fd) != 0 && errno != EINTR) {
+    posix::SetLastError(errno);
+    return false;
+  }
+  return true;
+}
+
+uint32_t GetLastError() { return posix::tLastError; }
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The sectioned text files behind INI files and the registry store: lines of
+// "[section]" headers and "name=value" entries. Lines are kept byte for byte,
+// so that a write changes only the line it means.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::posix {
+
+struct ProfileLine {
+  std::string text;    // without its line ending
+  std::string ending;  // "\n", "\r\n" or "" (last line without one)
+};
+
+class ProfileFile {
+ public:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  // A missing file loads as an empty one; false when the file cannot be read
+  // (errno tells why).
+  bool Load(const std::string& path);
+  // Replaces the file atomically: a temporary file in the same directory,
+  // renamed over it. False (errno set) when it cannot be written.
+  bool Save(const std::string& path) const;
+
+  // The header line of the first section of that name, or kNone.
+  size_t FindSection(std::string_view name) const;
+  // The first line of the section's entry of that name, or kNone.
+  size_t FindEntry(size_t header, std::string_view name) const;
+  // The value text of an entry line (blanks trimmed).
+  std::string_view Value(size_t line) const;
+  // Whether any section's name starts with prefix.
+  bool HasSectionStartingWith(std::string_view prefix) const;
+
+  // Appends an empty section at the end; answers its header line.
+  size_t AddSection(std::string_view name);
+  // Replaces the entry's line, or adds "name=value" at the end of the section.
+  void SetEntry(size_t header, std::string_view name, std::string_view value);
+
+ private:
+  void Insert(size_t at, std::string text);
+
+  std::vector<ProfileLine> lines_;
+};
+
+// The name of a "[name]" header line (blanks trimmed); false for other lines,
+// also for a "[" never closed.
+bool SectionHeader(std::string_view line, std::string_view* name);
+// The name (before the first "=") and value of an entry line, blanks trimmed;
+// false for lines without "=", comments (";") and headers.
+bool SplitEntry(std::string_view line, std::string_view* name, std::string_view* value);
+// Whether a text can be written into a line as it is: no line breaks.
+bool FitsOnOneLine(std::string_view text);
+
+}  // namespace platform::posix

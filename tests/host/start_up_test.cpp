@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "host/host_harness.h"
+#include "tintex/tintex.h"
+
+namespace {
+
+constexpr char kLoadFailure[] = "Tintex: the library could not be initialised\n";
+
+std::string Ini(const std::string& lines) { return "[general]\n" + lines; }
+
+// A CIEI text: the magic, a quoted name, then the samples (1 to count).
+std::string Ciei(const std::string& name, int count, const std::string& before = "") {
+  std::string text = before + "CIEI\n\"" + name + "\"\n";
+  for (int i = 1; i <= count; ++i) text += std::to_string(i) + ".00\n";
+  return text;
+}
+
+struct Api {
+  explicit Api(host::Library& library)
+      : getContext(library.Find<KaContext*()>("KaGetContext")),
+        initFromPrefs(library.Find<uint8_t()>("KaInitFromPrefs")),
+        queryIlluminants(library.Find<uint16_t()>("KaQueryIlluminants")),
+        queryIlluminant(library.Find<uint8_t(uint16_t, char*, char*)>("KaQueryIlluminant")),
+        setIlluminantTag(library.Find<uint8_t(const char*)>("KaSetIlluminantTag")),
+        getIlluminantTag(library.Find<void(char*)>("KaGetIlluminantTag")) {}
+
+  std::string Tag(uint16_t index) const {
+    char tag[32] = "", name[32] = "";
+    return queryIlluminant(index, tag, name) ? tag : "<none>";
+  }
+  std::string Name(uint16_t index) const {
+    char tag[32] = "", name[32] = "";
+    return queryIlluminant(index, tag, name) ? name : "<none>";
+  }
+  std::string CurrentTag() const {
+    char tag[32] = "";
+    getIlluminantTag(tag);
+    return tag;
+  }
+
+  KaContext* (*getContext)();
+  uint8_t (*initFromPrefs)();
+  uint16_t (*queryIlluminants)();
+  uint8_t (*queryIlluminant)(uint16_t, char*, char*);
+  uint8_t (*setIlluminantTag)(const char*);
+  void (*getIlluminantTag)(char*);
+};
+
+void ExpectWhite(const KaContext* context, float x, float y, float z) {
+  EXPECT_NEAR(context->white[0], x, 1e-3);
+  EXPECT_EQ(context->white[1], y);
+  EXPECT_NEAR(context->white[2], z, 1e-3);
+}
+
+TEST(HostStartUp, WithoutPreferencesFileUsesTheDefaults) {
+  host::Run({}, [](host::Library& library) {
+    Api api(library);
+    const KaContext* context = api.getContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->contextSize, 2804);
+    EXPECT_STREQ(context->xyzCoeffsName, "CIE1931");
+    EXPECT_STREQ(context->illuminantTag, "D65");
+    ExpectWhite(context, 95.02414f, 100.0f, 108.73967f);
+    EXPECT_EQ(context->deltaESpace, 7);
+    EXPECT_EQ(context->monitorManaged, 1);
+    EXPECT_EQ(context->buildTransforms, 0);
+    EXPECT_EQ(api.initFromPrefs(), 1);
+    EXPECT_EQ(library.Messages(), "");
+  });
+}
+
+TEST(HostStartUp, IlluminantPreference) {
+  struct Case {
+    const char* value;
+    const char* tag;
+    float x, z;
+  };
+  const Case cases[] = {
+      {"D50", "D50", 96.422f, 82.521f},
+      {"  D50  ", "D50", 96.422f, 82.521f},  // blanks around a value are not part of it
+      {"Tungsten", "D65", 95.02414f, 108.73967f},
+      {"d50", "D65", 95.02414f, 108.73967f},  // tags are case-sensitive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    host::Run({{"VUDEREV.INI", Ini(std::string("illuminant=") + c.value + "\n")}}, [&](host::Library& library) {
+      Api api(library);
+      EXPECT_EQ(api.CurrentTag(), c.tag);
+      ExpectWhite(api.getContext(), c.x, 100.0f, c.z);
+      EXPECT_EQ(api.initFromPrefs(), 1);
+    });
+  }
+}
+
+TEST(HostStartUp, DeltaESpacePreference) {
+  const std::pair<const char*, int> cases[] = {{"Luv", 9}, {"CMC", 3}, {"Lab", 7}, {"luv", 7}, {"cmc", 7}, {"", 7}};
+  for (const auto& [value, code] : cases) {
+    SCOPED_TRACE(value);
+    host::Run({{"VUDEREV.INI", Ini(std::string("deltaespace=") + value + "\n")}}, [&](host::Library& library) {
+      EXPECT_EQ(Api(library).getContext()->deltaESpace, code);
+    });
+  }
+}
+
+TEST(HostStartUp, EmptyIlluminantValueFailsTheLoad) {
+  host::Run({{"VUDEREV.INI", Ini("illuminant=\n")}}, [](host::Library& library) {
+    Api api(library);
+    EXPECT_EQ(api.initFromPrefs(), 0);
+    EXPECT_EQ(library.Messages(), kLoadFailure);
+  });
+}
+
+TEST(HostStartUp, IlluminantFilesBesideTheLibrary) {
+  host::Run({{"A.CSI", Ciei("Illuminant A", 32)}}, [](host::Library& library) {
+    Api api(library);
+    ASSERT_EQ(api.queryIlluminants(), 3);
+    EXPECT_EQ(api.Tag(0), "D65");
+    EXPECT_EQ(api.Name(0), "D65 - Proofing Illuminant");
+    EXPECT_EQ(api.Tag(1), "D50");
+    EXPECT_EQ(api.Name(1), "D50 - Proofing Illuminant");
+    EXPECT_EQ(api.Tag(2), "A");
+    EXPECT_EQ(api.Name(2), "Illuminant A");
+    EXPECT_EQ(api.Tag(3), "<none>");
+    EXPECT_EQ(api.setIlluminantTag("A"), 1);
+    EXPECT_EQ(api.CurrentTag(), "A");
+  });
+}
+
+TEST(HostStartUp, ThirtyOneNumbersAreSkipped) {
+  host::Run({{"SHORT.CSI", Ciei("Short", 31)}}, [](host::Library& library) {
+    EXPECT_EQ(Api(library).queryIlluminants(), 2);
+  });
+}
+
+TEST(HostStartUp, FileCannotReplaceABuiltIn) {
+  // A flat spectrum under the built-in's tag: added, but never selected.
+  host::Run({{"D65.CSI", Ciei("Impostor", 32)}, {"VUDEREV.INI", Ini("illuminant=D65\n")}},
+            [](host::Library& library) {
+              Api api(library);
+              ASSERT_EQ(api.queryIlluminants(), 3);
+              EXPECT_EQ(api.Tag(2), "D65");
+              EXPECT_EQ(api.Name(2), "Impostor");
+              ExpectWhite(api.getContext(), 95.02414f, 100.0f, 108.73967f);
+            });
+}
+
+TEST(HostStartUp, CommentBeforeTheMagic) {
+  host::Run({{"F2.CSI", Ciei("Cool White", 32, "\n// fluorescent lamp\n")}}, [](host::Library& library) {
+    Api api(library);
+    ASSERT_EQ(api.queryIlluminants(), 3);
+    EXPECT_EQ(api.Name(2), "Cool White");
+  });
+}
+
+}  // namespace
