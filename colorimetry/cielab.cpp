@@ -27,6 +27,8 @@ float* KaXYZToLab(float* lab, const float* xyz) {
 }
 
 float* KaLabToXYZ(float* xyz, const float* lab) {
+  // Fetched first, so that nothing computed has to be kept across the call.
+  const float* white = KaGetContext()->white;
   const Luminance y = FromLightness(lab[0]);
   const double fx = y.fy + lab[1] / 500.0;
   const double fz = y.fy - lab[2] / 200.0;
@@ -35,7 +37,6 @@ float* KaLabToXYZ(float* xyz, const float* lab) {
   const double tz = (fz - kOffset) * kInverseSlope;
   const double xr = tx > kEpsilon ? fx * fx * fx : tx;
   const double zr = tz > kEpsilon ? fz * fz * fz : tz;
-  const float* white = KaGetContext()->white;
   xyz[0] = static_cast<float>(white[0] * xr);
   xyz[1] = static_cast<float>(white[1] * y.yr);
   xyz[2] = static_cast<float>(white[2] * zr);

@@ -52,6 +52,11 @@ uint16_t KaReadDeltaESpacePref() {
   return 7;
 }
 
+bool KaWriteDeltaESpacePref(uint16_t code) {
+  const char* value = code == 9 ? "Luv" : code == 3 ? "CMC" : "Lab";
+  return platform::WritePrivateProfileString(kSection, "deltaespace", value, preferencesPath);
+}
+
 void KaLoadObserverName(char* name) {
   if (platform::LoadString(platform::ThisModule(), 2, name, kValueSize) == 0) name[0] = '\0';
 }

@@ -18,5 +18,8 @@ bool KaReadIlluminantPref(char* tag);
 // The "deltaespace" value as a context code: "Luv" 9, "CMC" 3, anything else 7.
 uint16_t KaReadDeltaESpacePref();
 
+// Writes "Luv" for 9, "CMC" for 3 and "Lab" for any other code; false when the write failed.
+bool KaWriteDeltaESpacePref(uint16_t code);
+
 // The observer name from string 2 of the module's string table, or empty.
 void KaLoadObserverName(char* name);

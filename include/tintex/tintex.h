@@ -19,6 +19,12 @@ extern "C" {
 
 typedef uint8_t KaBool;
 
+/* A monitor RGB triple, valid 0 to 255. */
+typedef struct KaRGBColor {
+  uint16_t r, g, b;
+} KaRGBColor;
+TINTEX_STATIC_ASSERT(sizeof(KaRGBColor) == 6, "KaRGBColor is three 16-bit words");
+
 /* ------------------------------------------------------------------ the colour record */
 
 enum {
@@ -170,7 +176,6 @@ void KaSetXYZ(VuDerev* color, const float* xyz);
 void KaGetXYZ(const VuDerev* color, float* xyz);
 void KaSetD65XYZ(VuDerev* color, const float* xyz);
 void KaGetD65XYZ(const VuDerev* color, float* xyz);
-void KaCalculateDeviceRGB(VuDerev* color);
 
 /* ------------------------------------------------------------------ spectra */
 
@@ -233,11 +238,6 @@ void KaGetUVW(const VuDerev* color, float* uvw);
 void KaSetxyY(VuDerev* color, const float* xyy);
 void KaGetxyY(const VuDerev* color, float* xyy);
 
-/* ------------------------------------------------------------------ monitor */
-
-/* Unclipped linear monitor R, G, B (0..255 scale); null outputs are skipped. */
-void KaXYZToRGBDouble(const float* xyz, float* r, float* g, float* b);
-
 /* ------------------------------------------------------------------ profile services */
 
 KaBool KuIccAvailable(void);
@@ -245,5 +245,10 @@ KaBool KuIccAvailable(void);
 #ifdef __cplusplus
 }
 #endif
+
+#include "tintex/monitor.h"
+#include "tintex/models.h"
+#include "tintex/density.h"
+#include "tintex/difference.h"
 
 #endif /* TINTEX_TINTEX_H */

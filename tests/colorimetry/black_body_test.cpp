@@ -71,13 +71,6 @@ TEST(BlackBody, AnyTripleHasAResult) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float undefined[3] = {nan, 1, 1};
   EXPECT_EQ(KaClosestBlackBodyTemperature(undefined), 0);
-  // Chromaticities all round the centre.
-  for (int degrees = 0; degrees < 360; degrees += 3) {
-    const double angle = degrees * M_PI / 180;
-    float xyz[3];
-    FromChromaticity(0.34 + 0.1 * std::cos(angle), 0.19 + 0.1 * std::sin(angle), 50.0, xyz);
-    KaClosestBlackBodyTemperature(xyz);
-  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <functional>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -454,6 +453,15 @@ TEST_F(IlluminantFilesTest, TheTableGrowsPastItsFirstSixteenEntries) {
   EXPECT_STREQ(tag, "D65");
   EXPECT_EQ(KaQueryIlluminant(1, tag, nullptr), 1);
   EXPECT_STREQ(tag, "D50");
+}
+
+TEST_F(IlluminantFilesTest, AReleasedTableIsEmpty) {
+  KaFreeIlluminants();
+  EXPECT_EQ(KaQueryIlluminants(), 0);
+  char tag[32] = "untouched";
+  EXPECT_EQ(KaQueryIlluminant(0, tag, nullptr), 0);
+  EXPECT_STREQ(tag, "untouched");
+  EXPECT_EQ(KaSetIlluminantTag("D65"), 0);
 }
 
 }  // namespace

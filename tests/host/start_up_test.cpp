@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host/host_harness.h"
@@ -154,6 +156,47 @@ TEST(HostStartUp, CommentBeforeTheMagic) {
     Api api(library);
     ASSERT_EQ(api.queryIlluminants(), 3);
     EXPECT_EQ(api.Name(2), "Cool White");
+  });
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(HostPreferences, DeltaESpaceChangeSurvivesAReload) {
+  const std::string original = "; user settings\n[General]\nIlluminant=D65\n\n[other]\nkey=value\n";
+  host::Run({{"VUDEREV.INI", original}}, [&](host::Library& library) {
+    auto setSpace = library.Find<void(uint16_t)>("KaSetDeltaESpace");
+    auto getSpace = library.Find<uint16_t()>("KaGetDeltaESpace");
+    const std::string path = library.Path("VUDEREV.INI");
+    ASSERT_EQ(getSpace(), 7);
+
+    setSpace(7);  // no change: the file is not written
+    EXPECT_EQ(ReadFile(path), original);
+
+    setSpace(3);
+    const std::string written = ReadFile(path);
+    EXPECT_NE(written.find("deltaespace=CMC"), std::string::npos) << written;
+    for (const char* kept : {"; user settings\n", "Illuminant=D65\n", "[other]\nkey=value\n"})
+      EXPECT_NE(written.find(kept), std::string::npos) << kept;
+
+    library.Unload();
+    ASSERT_TRUE(library.Load());
+    EXPECT_EQ(library.Find<uint16_t()>("KaGetDeltaESpace")(), 3);
+
+    library.Find<void(uint16_t)>("KaSetDeltaESpace")(8);  // saved as "Lab", kept as 8 until the next start
+    EXPECT_EQ(library.Find<uint16_t()>("KaGetDeltaESpace")(), 8);
+    EXPECT_NE(ReadFile(path).find("deltaespace=Lab"), std::string::npos);
+    library.Unload();
+    ASSERT_TRUE(library.Load());
+    EXPECT_EQ(library.Find<uint16_t()>("KaGetDeltaESpace")(), 7);
   });
 }
 

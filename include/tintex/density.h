@@ -1,0 +1,15 @@
+/* Part of the Tintex colour API; include tintex/tintex.h. */
+#ifndef TINTEX_DENSITY_H
+#define TINTEX_DENSITY_H
+
+#include "tintex/tintex.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TINTEX_DENSITY_H */
