@@ -1,10 +1,13 @@
 #include <cstring>
 
 #include "colorimetry/colorimetry.h"
+#include "density/density.h"
+#include "foundation/ko_exception.h"
 #include "frame/context.h"
 #include "models/monitor.h"
 
-bool KaInitContext(const char* illuminantTag, const char* observerName, uint16_t deltaESpace, bool) {
+bool KaInitContext(const char* illuminantTag, const char* observerName, uint16_t deltaESpace,
+                   bool builtInFiltersOnly) {
   // A context shared by several users is not re-initialised.
   if (KaContextUseCount() > 1) return true;
 
@@ -23,6 +26,14 @@ bool KaInitContext(const char* illuminantTag, const char* observerName, uint16_t
   context->rgbToXyzTransform = 0;
   context->buildTransforms = KuIccAvailable();
 
+  // A filter file that cannot be read or parsed is reported and the files
+  // after it are left out; the built-in filters missing fails the start-up.
+  try {
+    if (!KaDensitySetup(builtInFiltersOnly)) return false;
+  } catch (KoException& exception) {
+    exception.ReportError();
+  }
+
   // The observer goes first, so the weights are rebuilt twice; the second
   // rebuild, with both tables in place, is the one that counts.
   bool observerLoaded = observerName != nullptr && KaLoadObserver(observerName);
@@ -30,6 +41,10 @@ bool KaInitContext(const char* illuminantTag, const char* observerName, uint16_t
   bool illuminantLoaded = illuminantTag != nullptr && KaSelectIlluminant(illuminantTag);
   if (!illuminantLoaded) illuminantLoaded = KaSelectIlluminant("D65");
 
+  if (observerLoaded && illuminantLoaded) {
+    KaBool monitorChanged;
+    KaSetupMonitor(&monitorChanged);
+  }
   KaUpdateMonitorAdaptation();
   return observerLoaded && illuminantLoaded;
 }

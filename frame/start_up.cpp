@@ -1,3 +1,4 @@
+#include "density/density.h"
 #include "frame/context.h"
 #include "frame/preferences.h"
 
@@ -16,6 +17,7 @@ uint8_t KaInitFromPrefs(void) {
 
 void KaShutdown(void) {
   if (KaContextUseCount() != 1) return;
+  KaDensityRelease();
 }
 
 }  // extern "C"

@@ -6,17 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
 
 namespace {
 
+char gDirectory[] = "/tmp/tintex-ini-fuzz-XXXXXX";
+
+void RemoveDirectory() { rmdir(gDirectory); }
+
 const std::string& Directory() {
   static const std::string directory = [] {
-    std::string pattern = "/tmp/tintex-ini-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    return pattern;
+    if (mkdtemp(gDirectory) == nullptr) abort();
+    std::atexit(RemoveDirectory);
+    return std::string(gDirectory);
   }();
   return directory;
 }

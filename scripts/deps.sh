@@ -20,6 +20,14 @@ tintex_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The locale tests compare under a real collation order, not byte order.
+tintex_ensure_test_locale() {
+  locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo localedef -i en_US -f UTF-8 en_US.UTF-8
+}
+
 tintex_configure() {  # build dir, cmake options...
   local dir=$1; shift
   if [ ! -f "$dir/build.ninja" ]; then

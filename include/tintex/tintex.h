@@ -250,5 +250,7 @@ KaBool KuIccAvailable(void);
 #include "tintex/models.h"
 #include "tintex/density.h"
 #include "tintex/difference.h"
+#include "tintex/lists.h"
+#include "tintex/profile.h"
 
 #endif /* TINTEX_TINTEX_H */

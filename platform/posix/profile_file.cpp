@@ -139,7 +139,7 @@ bool ProfileFile::HasSectionStartingWith(std::string_view prefix) const {
 }
 
 size_t ProfileFile::AddSection(std::string_view name) {
-  Insert(lines_.size(), "[" + std::string(name) + "]");
+  Insert(lines_.size(), std::string("[").append(name).append("]"));
   return lines_.size() - 1;
 }
 

@@ -149,14 +149,14 @@ std::optional<std::string> Encode(uint32_t type, const uint8_t* data, uint32_t s
       const char* text = reinterpret_cast<const char*>(data);
       const std::string_view value(text, size == 0 ? 0 : strnlen(text, size));
       if (!posix::FitsOnOneLine(value)) return std::nullopt;
-      return "\"" + std::string(value) + "\"";
+      return std::string("\"").append(value).append("\"");
     }
     case kRegDword: {
       if (size != sizeof(uint32_t)) return std::nullopt;
       uint32_t value;
       std::memcpy(&value, data, sizeof value);
       std::snprintf(digits, sizeof digits, "%08x", value);
-      return "dword:" + std::string(digits);
+      return std::string("dword:").append(digits);
     }
     case kRegBinary: {
       std::string text = "hex:";
@@ -185,7 +185,7 @@ long RegCreateKey(RegistryKey root, const char* subKey, RegistryKey* key, bool* 
   std::optional<std::string> path = KeyPath(root);
   if (!path.has_value()) return kErrorInvalidHandle;
   if (!posix::FitsOnOneLine(subKey) || std::strchr(subKey, ']') != nullptr) return kErrorInvalidParameter;
-  if (*subKey != '\0') *path += "\\" + std::string(subKey);
+  if (*subKey != '\0') path->append("\\").append(subKey);
 
   std::lock_guard lock(gStoreMutex);
   ProfileFile store;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "colorimetry/colorimetry.h"
+#include "colorimetry/context_fixture.h"
 #include "colorimetry/white_context.h"
 #include "tintex/tintex.h"
 
@@ -391,6 +393,27 @@ TEST_F(CieRecordTest, xyYAlwaysReadsThroughXYZ) {
   const Triple ordinary = {0.3127f, 0.329f, 40.0f};
   KaSetxyY(&record, ordinary.data());
   ExpectClose(Get(KaGetxyY), ordinary);
+}
+
+// The same through a real change of illuminant in an initialised context.
+using CieIlluminantChangeTest = ContextTest;
+
+TEST_F(CieIlluminantChangeTest, LabKeepsItsBitsAndLChFollowsTheContext) {
+  VuDerev record;
+  KaClear(&record);
+  const Triple lab = {52.5f, 31.25f, -18.75f};
+  KaSetLab(&record, lab.data());
+  const Triple whiteD65 = {context.white[0], context.white[1], context.white[2]};
+  ASSERT_TRUE(KaSelectIlluminant("D50"));
+  ASSERT_NE(context.white[2], whiteD65[2]);
+  Triple read{};
+  KaGetLab(&record, read.data());
+  EXPECT_EQ(std::memcmp(read.data(), lab.data(), sizeof lab), 0);
+  Triple lch{};
+  KaGetLabLCh(&record, lch.data());
+  Triple xyz{};
+  KaGetXYZ(&record, xyz.data());
+  EXPECT_EQ(lch, Convert(KaXYZToLabLCh, xyz));
 }
 
 }  // namespace

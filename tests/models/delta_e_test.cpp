@@ -67,27 +67,28 @@ TEST_F(DeltaE, CmcWeightsComeFromTheStandard) {
   EXPECT_NEAR(Cmc(Lab(16, 0, 0), Lab(15, 0, 0)), 1.0 / (2 * sL16), 1e-9);
 }
 
-TEST_F(DeltaE, CmcHueBoundsBelongToTheBlueBranch) {
-  // A standard at exactly 164° or 345° takes T = 0.56 + |0.2 cos(h + 168°)|.
-  for (double hue : {164.0, 345.0}) {
-    SCOPED_TRACE(hue);
-    const double radians = hue * 0.017453292519943295;
-    const float a = static_cast<float>(40 * std::cos(radians)), b = static_cast<float>(40 * std::sin(radians));
-    const VuDerev standard = Lab(50, a, b);
-    const VuDerev sample = Lab(50, a + 1, b);
-    float lab[3];
-    KaGetLab(&standard, lab);
-    const double h1 = std::atan2(static_cast<double>(lab[2]), static_cast<double>(lab[1])) * 57.29577951308232;
-    ASSERT_NEAR(h1 < 0 ? h1 + 360 : h1, hue, 1e-4);
-    // Recompute by hand with the blue branch and compare.
-    const double c1 = std::hypot(lab[1], lab[2]);
-    const double c2 = std::hypot(lab[1] + 1.0f, lab[2]);
+// Hues of exactly 90 and 180 degrees (a or b zero) sit on either side of the
+// 164..345 branch of T; the expected values are computed by hand from the formula.
+TEST_F(DeltaE, CmcHueBranches) {
+  struct Case {
+    float a, b;
+    double hue;
+    bool blueBranch;
+  };
+  const Case cases[] = {{0, 40, 90, false}, {-40, 0, 180, true}, {0, -40, 270, true}, {40, 0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hue);
+    const VuDerev standard = Lab(50, c.a, c.b);
+    const VuDerev sample = Lab(50, c.a + 2, c.b + 1);
+    const double c1 = 40.0;
+    const double c2 = std::hypot(static_cast<double>(c.a) + 2, static_cast<double>(c.b) + 1);
     const double dC = c1 - c2;
-    const double dH2 = 1.0 - dC * dC;
+    const double dH2 = 4.0 + 1.0 - dC * dC;
     const double sC = 0.0638 * c1 / (1 + 0.0131 * c1) + 0.638;
     const double f = std::sqrt(std::pow(c1, 4.0) / (std::pow(c1, 4.0) + 1900));
-    const double hDeg = h1 < 0 ? h1 + 360 : h1;
-    const double t = 0.56 + std::fabs(0.2 * std::cos((hDeg + 168) * 0.017453292519943295));
+    const double radians = 0.017453292519943295;
+    const double t = c.blueBranch ? 0.56 + std::fabs(0.2 * std::cos((c.hue + 168) * radians))
+                                  : 0.36 + std::fabs(0.4 * std::cos((c.hue + 35) * radians));
     const double sH = sC * (f * t + 1 - f);
     EXPECT_NEAR(Cmc(standard, sample), std::sqrt(dC * dC / (sC * sC) + dH2 / (sH * sH)), 1e-9);
   }

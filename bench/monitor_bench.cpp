@@ -1,0 +1,95 @@
+// Monitor RGB on the matrix path against CIELAB of the same colours, and the
+// whole RGB setter of a record.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <vector>
+
+#include "models/monitor.h"
+#include "tintex/tintex.h"
+
+namespace {
+
+constexpr float kWhite[3] = {95.02414f, 100.0f, 108.73967f};
+constexpr int kBatch = 1024;
+
+// The default monitor on the current context; the benchmark's own context,
+// holding only the D65 white, when none is current yet.
+void Monitor() {
+  static KaContext own{};
+  static const bool ready = [] {
+    if (KaGetContext() == nullptr) {
+      for (int i = 0; i < 3; ++i) own.white[i] = kWhite[i];
+      KaSetContext(&own);
+    }
+    KaSetDefaultMonitor();
+    return true;
+  }();
+  (void)ready;
+}
+
+// Colours spread over the cube up to the white: many are outside the monitor's
+// gamut and take the gamut step.
+const std::vector<std::array<float, 3>>& Colours() {
+  static const std::vector<std::array<float, 3>> colours = [] {
+    std::vector<std::array<float, 3>> c(kBatch);
+    unsigned seed = 4711;
+    for (auto& xyz : c) {
+      for (int i = 0; i < 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        xyz[i] = kWhite[i] * static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
+      }
+    }
+    return c;
+  }();
+  return colours;
+}
+
+void BM_KaXYZToRGB(benchmark::State& state) {
+  Monitor();
+  const auto& colours = Colours();
+  KaRGBColor rgb;
+  for (auto _ : state) {
+    for (const auto& xyz : colours) {
+      KaXYZToRGB(&rgb, xyz.data());
+      benchmark::DoNotOptimize(rgb);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_KaXYZToRGB);
+
+void BM_KaXYZToLabSameColours(benchmark::State& state) {
+  Monitor();
+  const auto& colours = Colours();
+  float lab[3];
+  for (auto _ : state) {
+    for (const auto& xyz : colours) {
+      KaXYZToLab(lab, xyz.data());
+      benchmark::DoNotOptimize(lab);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_KaXYZToLabSameColours);
+
+// The setter: RGB to XYZ, the store, and the device colour back through KaXYZToRGB's path.
+void BM_KaSetRGB(benchmark::State& state) {
+  Monitor();
+  std::vector<KaRGBColor> colours(kBatch);
+  for (int i = 0; i < kBatch; ++i)
+    colours[i] = {static_cast<uint16_t>(i & 255), static_cast<uint16_t>((i * 7) & 255),
+                  static_cast<uint16_t>((i * 13) & 255)};
+  VuDerev record;
+  KaClear(&record);
+  for (auto _ : state) {
+    for (const KaRGBColor& rgb : colours) {
+      KaSetRGB(&record, &rgb);
+      benchmark::DoNotOptimize(record);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+BENCHMARK(BM_KaSetRGB);
+
+}  // namespace

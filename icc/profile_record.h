@@ -1,0 +1,150 @@
+// The profile engine's record of one open ICC profile, shared with the
+// colour-matching module, which reads records through this header alone.
+// Self-contained: fixed-width integers and the C++ standard library only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// A four-character signature as a 32-bit number whose big-endian bytes spell
+// the characters: KuSignature("desc") == 0x64657363.
+constexpr uint32_t KuSignature(const char (&text)[5]) {
+  return uint32_t{static_cast<uint8_t>(text[0])} << 24 | uint32_t{static_cast<uint8_t>(text[1])} << 16 |
+         uint32_t{static_cast<uint8_t>(text[2])} << 8 | uint32_t{static_cast<uint8_t>(text[3])};
+}
+
+// An s15Fixed16 XYZ triple.
+struct KuXYZNumber {
+  int32_t x;
+  int32_t y;
+  int32_t z;
+};
+
+// The 128-byte ICC header with every numeric field in host byte order; the
+// offsets are those of the file.
+struct PROFILEHEADER {
+  uint32_t phSize;
+  uint32_t phCMMType;
+  uint32_t phVersion;
+  uint32_t phClass;
+  uint32_t phDataColorSpace;
+  uint32_t phConnectionSpace;
+  uint16_t phDateTime[6];  // year, month, day, hours, minutes, seconds
+  uint32_t phSignature;
+  uint32_t phPlatform;
+  uint32_t phProfileFlags;
+  uint32_t phManufacturer;
+  uint32_t phModel;
+  uint32_t phAttributes[2];
+  uint32_t phRenderingIntent;
+  KuXYZNumber phIlluminant;
+  uint32_t phCreator;
+  uint8_t phReserved[44];  // copied unchanged
+};
+
+static_assert(sizeof(PROFILEHEADER) == 128);
+static_assert(offsetof(PROFILEHEADER, phSize) == 0);
+static_assert(offsetof(PROFILEHEADER, phCMMType) == 4);
+static_assert(offsetof(PROFILEHEADER, phVersion) == 8);
+static_assert(offsetof(PROFILEHEADER, phClass) == 12);
+static_assert(offsetof(PROFILEHEADER, phDataColorSpace) == 16);
+static_assert(offsetof(PROFILEHEADER, phConnectionSpace) == 20);
+static_assert(offsetof(PROFILEHEADER, phDateTime) == 24);
+static_assert(offsetof(PROFILEHEADER, phSignature) == 36);
+static_assert(offsetof(PROFILEHEADER, phPlatform) == 40);
+static_assert(offsetof(PROFILEHEADER, phProfileFlags) == 44);
+static_assert(offsetof(PROFILEHEADER, phManufacturer) == 48);
+static_assert(offsetof(PROFILEHEADER, phModel) == 52);
+static_assert(offsetof(PROFILEHEADER, phAttributes) == 56);
+static_assert(offsetof(PROFILEHEADER, phRenderingIntent) == 64);
+static_assert(offsetof(PROFILEHEADER, phIlluminant) == 68);
+static_assert(offsetof(PROFILEHEADER, phCreator) == 80);
+static_assert(offsetof(PROFILEHEADER, phReserved) == 84);
+
+// Width of the header field that starts at a byte offset: 4 for the 32-bit
+// numbers, 2 for the date and time, 1 for the reserved bytes.
+constexpr size_t KuHeaderFieldWidth(size_t offset) {
+  return offset < 24 ? 4 : offset < 36 ? 2 : offset < 84 ? 4 : 1;
+}
+
+// The header of a file (big-endian bytes) in host order.
+inline PROFILEHEADER KuHeaderFromFileOrder(const uint8_t (&bytes)[128]) {
+  uint8_t host[128];
+  for (size_t at = 0; at < 128;) {
+    const size_t width = KuHeaderFieldWidth(at);
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) value = value << 8 | bytes[at + i];
+    if (width == 4) {
+      const uint32_t word = value;
+      std::memcpy(host + at, &word, 4);
+    } else if (width == 2) {
+      const uint16_t half = static_cast<uint16_t>(value);
+      std::memcpy(host + at, &half, 2);
+    } else {
+      host[at] = bytes[at];
+    }
+    at += width;
+  }
+  PROFILEHEADER header;
+  std::memcpy(&header, host, 128);
+  return header;
+}
+
+// A host-order header as the big-endian bytes of a file.
+inline void KuHeaderToFileOrder(const PROFILEHEADER& header, uint8_t (&bytes)[128]) {
+  uint8_t host[128];
+  std::memcpy(host, &header, 128);
+  for (size_t at = 0; at < 128;) {
+    const size_t width = KuHeaderFieldWidth(at);
+    uint32_t value = 0;
+    if (width == 4) {
+      uint32_t word;
+      std::memcpy(&word, host + at, 4);
+      value = word;
+    } else if (width == 2) {
+      uint16_t half;
+      std::memcpy(&half, host + at, 2);
+      value = half;
+    } else {
+      value = host[at];
+    }
+    for (size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * (width - 1 - i)));
+    at += width;
+  }
+}
+
+// One entry of the tag table, in host order.
+struct KuTagEntry {
+  uint32_t signature;
+  uint32_t offset;  // from the start of the file
+  uint32_t size;    // in bytes
+};
+static_assert(sizeof(KuTagEntry) == 12);
+
+inline constexpr uint32_t kKuAccessRead = 1;
+inline constexpr uint32_t kKuAccessReadWrite = 2;
+
+// One open profile; the engine's profile handle. The record owns the table,
+// the buffer array, every buffer and the path.
+struct KuProfileRecord {
+  intptr_t file;       // the open file; 0 for a memory profile, -1 after a failed open
+  char* path;          // the file's path (NUL-terminated); null for a memory profile
+  uint32_t access;     // kKuAccessRead or kKuAccessReadWrite
+  PROFILEHEADER header;
+  uint32_t tagCapacity;  // entries allocated in tagTable and elementData
+  uint32_t tagCount;     // entries in use
+  KuTagEntry* tagTable;  // sorted by offset, ascending
+  // Parallel to tagTable: the element's bytes in file byte order (exactly
+  // size bytes), or null while the element lives only in the file.
+  uint8_t** elementData;
+  uint8_t dirty;  // something was stored since the last write-back
+};
+
+// Index of the entry with a signature, or -1 when the table has none.
+inline ptrdiff_t KuProfileFindTag(const KuProfileRecord& record, uint32_t signature) {
+  for (uint32_t i = 0; i < record.tagCount; ++i) {
+    if (record.tagTable[i].signature == signature) return static_cast<ptrdiff_t>(i);
+  }
+  return -1;
+}

@@ -1,0 +1,240 @@
+/* Part of the Tintex colour API; include tintex/tintex.h.
+ *
+ * The colour-management types that cross the profile API, named and laid out
+ * after the Windows ICM 2.0 interface. Numbers that interface calls DWORD are
+ * uint32_t here; its BOOL answers are 32-bit, nonzero for true. Signatures are
+ * 32-bit numbers whose big-endian bytes spell four characters ("desc" is
+ * 0x64657363). Records with pointers keep their field order with native
+ * pointers; their 32-bit sizes are checked on 32-bit builds. */
+#ifndef TINTEX_PROFILE_H
+#define TINTEX_PROFILE_H
+
+#include "tintex/tintex.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A tag signature. */
+typedef uint32_t TAGTYPE;
+
+/* Where a profile comes from: a file (pProfileData is a NUL-terminated path)
+ * or memory (a new, empty profile). */
+enum { kKuProfileFile = 1, kKuProfileMemory = 2 };
+
+typedef struct PROFILE {
+  uint32_t dwType; /* kKuProfileFile or kKuProfileMemory */
+  void* pProfileData;
+  uint32_t cbDataSize;
+} PROFILE;
+
+TINTEX_STATIC_ASSERT(offsetof(PROFILE, dwType) == 0, "PROFILE.dwType");
+TINTEX_STATIC_ASSERT(offsetof(PROFILE, cbDataSize) == offsetof(PROFILE, pProfileData) + sizeof(void*),
+                     "PROFILE.cbDataSize follows the data pointer");
+
+/* An open profile, and a colour transform between profiles. */
+typedef void* HPROFILE;
+typedef void* HTRANSFORM;
+
+/* One colour: four 16-bit channel words (gray, RGB, XYZ, Lab, CMYK) or eight
+ * 8-bit channels (five to eight channel colours). */
+typedef union COLOR {
+  uint16_t words[4];
+  uint8_t bytes[8];
+} COLOR;
+
+TINTEX_STATIC_ASSERT(sizeof(COLOR) == 8, "COLOR is 8 bytes");
+
+/* The encoding of an array of COLOR. */
+typedef uint32_t COLORTYPE;
+enum {
+  kKuColorGray = 1,
+  kKuColorRGB = 2,
+  kKuColorXYZ = 3,
+  kKuColorLab = 5,
+  kKuColorCMYK = 7,
+  kKuColor5Channel = 8,
+  kKuColor6Channel = 9,
+  kKuColor7Channel = 10,
+  kKuColor8Channel = 11,
+  kKuColorMRGB = 500 /* the library's linear monitor RGB */
+};
+
+/* A filter of the profile enumeration: dwFields names the fields in use. */
+enum { ENUM_TYPE_VERSION = 0x200 };
+enum {
+  ET_CMMTYPE = 0x10,
+  ET_CLASS = 0x20,
+  ET_DATACOLORSPACE = 0x40,
+  ET_CONNECTIONSPACE = 0x80,
+  ET_SIGNATURE = 0x100,
+  ET_PLATFORM = 0x200,
+  ET_PROFILEFLAGS = 0x400,
+  ET_MANUFACTURER = 0x800,
+  ET_MODEL = 0x1000,
+  ET_ATTRIBUTES = 0x2000,
+  ET_RENDERINGINTENT = 0x4000,
+  ET_CREATOR = 0x8000
+};
+
+/* Version 2 of the record: 21 32-bit words on a 32-bit build. */
+typedef struct ENUMTYPE {
+  uint32_t dwSize;
+  uint32_t dwVersion;
+  uint32_t dwFields;
+  const char* pDeviceName;
+  uint32_t dwMediaType;
+  uint32_t dwDitheringMode;
+  uint32_t dwResolution[2];
+  uint32_t dwCMMType;
+  uint32_t dwClass;
+  uint32_t dwDataColorSpace;
+  uint32_t dwConnectionSpace;
+  uint32_t dwSignature;
+  uint32_t dwPlatform;
+  uint32_t dwProfileFlags;
+  uint32_t dwManufacturer;
+  uint32_t dwModel;
+  uint32_t dwAttributes[2];
+  uint32_t dwRenderingIntent;
+  uint32_t dwCreator;
+} ENUMTYPE;
+
+TINTEX_STATIC_ASSERT(offsetof(ENUMTYPE, dwFields) == 8, "ENUMTYPE.dwFields");
+TINTEX_STATIC_ASSERT(offsetof(ENUMTYPE, dwMediaType) == offsetof(ENUMTYPE, pDeviceName) + sizeof(void*),
+                     "ENUMTYPE.dwMediaType follows the device name");
+TINTEX_STATIC_ASSERT(offsetof(ENUMTYPE, dwCreator) - offsetof(ENUMTYPE, dwMediaType) == 64,
+                     "ENUMTYPE: sixteen words from dwMediaType to dwCreator");
+#if UINTPTR_MAX == 0xFFFFFFFFu
+TINTEX_STATIC_ASSERT(sizeof(PROFILE) == 12, "PROFILE is 12 bytes on a 32-bit build");
+TINTEX_STATIC_ASSERT(sizeof(ENUMTYPE) == 84, "ENUMTYPE is 84 bytes on a 32-bit build");
+#endif
+
+/* ---- the colour-management binding, chosen once per process at the first use */
+
+/* load nonzero: binds on first use and answers whether the ICM 2.0 route is
+ * active; load 0: unloads the colour-management modules and answers 1. */
+KaBool SupportsICC20(KaBool load);
+/* Binds, then answers whether all five entry points of the colour-matching
+ * module are bound (on either route). */
+KaBool SupportsKuCMM(void);
+
+/* ==================================================================== the profile API
+ *
+ * Open, create, inspect and write profiles, read and write typed elements,
+ * build identity profiles and wrap colour transforms. Every function answers
+ * a status (below) or a false answer; none throws or shows a message.
+ * Elements are stored in the profile's byte order (big-endian); the typed
+ * functions take and give host-order records of the same layout. */
+
+/* Status results. */
+enum { kKuIccOk = 0, kKuIccOutOfMemory = 1, kKuIccFailure = 2 };
+
+/* Three s15Fixed16 numbers (value x 65536), host order. */
+typedef struct CIEXYZ {
+  int32_t x;
+  int32_t y;
+  int32_t z;
+} CIEXYZ;
+TINTEX_STATIC_ASSERT(sizeof(CIEXYZ) == 12, "CIEXYZ is three 32-bit numbers");
+
+/* A colour transform between two profiles; released by KuIccDeleteTransform. */
+typedef struct KuTransform {
+  COLORTYPE inputType;  /* of the source profile's data colour space */
+  COLORTYPE outputType; /* of the destination profile's data colour space */
+  HTRANSFORM transform; /* the colour-management module's handle */
+} KuTransform;
+TINTEX_STATIC_ASSERT(offsetof(KuTransform, outputType) == 4, "KuTransform.outputType");
+TINTEX_STATIC_ASSERT(offsetof(KuTransform, transform) == 8, "KuTransform.transform");
+
+#ifdef __cplusplus
+}
+class KoString;
+extern "C" {
+#else
+typedef struct KoString KoString; /* the foundation's string (a C++ class) */
+#endif
+
+/* Profiles. mode 0: read and write, created anew (an existing file is
+ * truncated); 1: read and write, existing; 2: read only, existing. */
+KaBool KuIccAvailable(void);
+uint32_t KuIccOpenProfile(HPROFILE* profile, const PROFILE* location, uint32_t mode);
+uint32_t KuIccNewProfile(HPROFILE* profile, const PROFILE* location);
+/* A new, empty profile in memory. */
+uint32_t KuIccNewProfileMem(HPROFILE* profile);
+uint32_t KuIccCloseProfile(HPROFILE profile);
+/* Writes a changed profile back to its file. */
+uint32_t KuIccUpdateProfile(HPROFILE profile);
+/* cmmAvailable (may be null) receives whether the profile's CMM can be used. */
+KaBool KuIccIsValidProfile(HPROFILE profile, KaBool* cmmAvailable);
+uint32_t KuIccGetProfileHeader(HPROFILE profile, PROFILEHEADER* header);
+uint32_t KuIccSetProfileHeader(HPROFILE profile, const PROFILEHEADER* header);
+uint32_t KuIccGetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t* size);
+uint32_t KuIccSetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t size);
+KaBool KuIccProfileElementExists(HPROFILE profile, TAGTYPE tag);
+
+/* Header and identity profiles. */
+
+/* The local date and time: year, month (1 to 12), day, hours, minutes, seconds. */
+void KuIccGetCurrentTime(uint16_t* dateTime);
+/* Fills every field but the size and the reserved bytes; the illuminant is D50. */
+void KuIccInitProfileHeader(PROFILEHEADER* header, uint32_t deviceClass, uint32_t colorSpace, uint32_t cmmType,
+                            uint32_t connectionSpace, uint32_t renderingIntent);
+/* The header, a D50 "wtpt" and, when asked, the library's "cprt". */
+uint32_t KuIccInitProfile(HPROFILE profile, uint32_t deviceClass, uint32_t colorSpace, uint32_t cmmType,
+                          uint32_t connectionSpace, uint32_t renderingIntent, KaBool copyright);
+uint32_t KuIccSetCopyright(HPROFILE profile);
+/* The "desc" element; a name has at most 309 characters (7-bit ASCII). */
+uint32_t KuIccSetName(HPROFILE profile, const char* name, uint32_t languageCode);
+uint32_t KuIccGetName(HPROFILE profile, KoString* name);
+/* The "kuCM" element: the "wtpt" element masked. */
+uint32_t KuIccSetProfileID(HPROFILE profile);
+KaBool KuIccCheckProfileID(HPROFILE profile);
+/* A memory profile of class "spac" mapping the colour space to itself ("XYZ "
+ * or "Lab " on the engine route). */
+uint32_t KuIccCreateLUTIdentity(HPROFILE* profile, uint32_t colorSpace);
+/* The memory profile of the library's linear monitor space "mRGB". */
+uint32_t KuIccCreateMRGBIdentity(HPROFILE* profile);
+
+/* Typed elements: each read takes the whole element from its start, each
+ * write stores the whole element. Host-order layouts (32-bit fields):
+ *   curve        type, reserved, n, then n 16-bit entries       12 + 2n bytes
+ *   EV curve     type, reserved, n, then n 32-bit entries       12 + 4n bytes
+ *   scan matrix  type, n (signed), value, then n blocks of thirty 16-bit
+ *                numbers                                         12 + 60n bytes
+ *   scan data    type, n, value, nine 16-bit numbers, then n items of 32
+ *                bytes stored unchanged                          30 + 32n bytes
+ * A read fills at most byteCount bytes of the buffer. */
+uint32_t KuIccGetPrimary(HPROFILE profile, TAGTYPE tag, CIEXYZ* xyz);
+uint32_t KuIccSetPrimary(HPROFILE profile, TAGTYPE tag, const CIEXYZ* xyz);
+uint32_t KuIccGetProfileCurve(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* curve);
+/* The whole curve in a buffer from malloc, which the caller releases with free. */
+uint32_t KuIccGetProfileCurveAlloc(HPROFILE profile, TAGTYPE tag, uint32_t* size, void** curve);
+uint32_t KuIccSetProfileCurve(HPROFILE profile, TAGTYPE tag, const void* curve);
+uint32_t KuIccGetEvCurve(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* curve);
+uint32_t KuIccSetEvCurve(HPROFILE profile, TAGTYPE tag, const void* curve);
+uint32_t KuIccGetScanMatrix(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* matrix);
+uint32_t KuIccSetScanMatrix(HPROFILE profile, TAGTYPE tag, const void* matrix);
+uint32_t KuIccGetScanData(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* data);
+uint32_t KuIccSetScanData(HPROFILE profile, TAGTYPE tag, const void* data);
+
+/* Transforms. */
+
+/* The COLORTYPE of a data colour space signature; 0 for one without. */
+COLORTYPE KuIccMapTagToType(uint32_t colorSpace);
+uint32_t KuIccCreateTransform(KuTransform** transform, HPROFILE source, HPROFILE destination,
+                              uint32_t renderingIntent);
+uint32_t KuIccDeleteTransform(KuTransform* transform);
+/* Translates the colours in place. */
+uint32_t KuIccMatchColors(KuTransform* transform, uint32_t count, COLOR* colors);
+/* *outOfGamut: bit 31 set when some colour is out of gamut (read by
+ * KuIccIsOutOfGamut as colour 0). */
+uint32_t KuIccCheckColors(KuTransform* transform, uint32_t count, COLOR* colors, uint32_t* outOfGamut);
+/* Bit 31 - (index mod 32) of word index / 32. */
+KaBool KuIccIsOutOfGamut(const uint32_t* words, uint32_t index);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TINTEX_PROFILE_H */

@@ -1,0 +1,47 @@
+// What the colour models share among themselves and with the rest of the
+// library beyond their exported functions (declared in tintex/models.h).
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "tintex/tintex.h"
+
+// The setter rule for the spaces referred to the reference white (ATD, a-t-d,
+// MetaRGB): their XYZ goes into d65XYZ unscaled.
+void KaSetD65Space(VuDerev* color, uint16_t space, const void* values, size_t bytes, const float* d65Xyz);
+
+// The first step of the getter rule: when the record was set in this space,
+// copies its values out and answers true.
+bool KaGetStored(const VuDerev* color, uint16_t space, void* values, size_t bytes);
+
+// Row-major 3x3 m applied to (p, q, r) in double precision throughout: the
+// double-precision counterpart of KaApplyMatrix3, for the matrices of the
+// linear mRGB space.
+inline void KaApplyMatrix3Double(const double* m, double p, double q, double r, double* out) {
+  for (int i = 0; i < 3; ++i) out[i] = m[3 * i] * p + m[3 * i + 1] * q + m[3 * i + 2] * r;
+}
+
+// Truncation toward zero into a 32-bit integer; NaN and values beyond the
+// 32-bit range give 0 instead of undefined behaviour.
+inline int32_t KaTruncate(double value) {
+  if (!(std::fabs(value) < 2147483648.0)) return 0;
+  return static_cast<int32_t>(value);
+}
+
+// The same, kept to its low 16 bits as a 16-bit store of the integer keeps them.
+inline uint16_t KaTruncateToWord(double value) { return static_cast<uint16_t>(KaTruncate(value)); }
+
+// The channel function of the HSL inverse; hue in degrees, any value.
+double KaHSLChannel(double m1, double m2, double hue);
+
+// The process-wide cone-ratio cache of KaVonKriesAdapt: the last pair of
+// whites (compared as raw bytes) and their ratios. All zero before the first
+// adaptation.
+struct KaVonKriesCache {
+  float from[3];
+  float to[3];
+  float ratios[3];
+};
+KaVonKriesCache& KaVonKriesCacheState();
