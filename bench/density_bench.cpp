@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "density/density.h"
+#include "tintex/tintex.h"
 #include "platform/platform.h"
 
 namespace {
@@ -50,6 +51,21 @@ void BM_WeightedMeanFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WeightedMeanFloor);
+
+// The simple entry point: the filter looked up by status, then four channels of
+// reflectance and density.
+void BM_PwSpectrumToDensity(benchmark::State& state) {
+  StatusT();
+  float spectrum[kKaDensityItems];
+  Reflectance(spectrum);
+  float densities[4];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(spectrum);
+    PwSpectrumToDensity(spectrum, densities, 0);
+    benchmark::DoNotOptimize(densities);
+  }
+}
+BENCHMARK(BM_PwSpectrumToDensity);
 
 // The four built-in texts, parsed one after the other.
 void BM_ParseBuiltInFilters(benchmark::State& state) {

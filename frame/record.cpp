@@ -43,11 +43,21 @@ void KaSetSpace(VuDerev* color, uint16_t space, const void* values, size_t bytes
   KaCalculateDeviceRGB(color);
 }
 
+void KaSetD65Space(VuDerev* color, uint16_t space, const void* values, size_t bytes, const float* d65Xyz) {
+  color->colorSpace = space;
+  std::memcpy(color->spaceValues, values, bytes);
+  KaSetD65XYZ(color, d65Xyz);
+  KaCalculateDeviceRGB(color);
+}
+
+bool KaGetStored(const VuDerev* color, uint16_t space, void* values, size_t bytes) {
+  if (color->colorSpace != space) return false;
+  std::memcpy(values, color->spaceValues, bytes);
+  return true;
+}
+
 void KaGetTriple(const VuDerev* color, uint16_t space, float* result, KaTripleFromXYZ convert) {
-  if (color->colorSpace == space) {
-    std::memcpy(result, color->spaceValues, 3 * sizeof(float));
-    return;
-  }
+  if (KaGetStored(color, space, result, 3 * sizeof(float))) return;
   float xyz[3];
   KaGetXYZ(color, xyz);
   convert(result, xyz);

@@ -20,6 +20,14 @@ void KaStoreD65XYZ(VuDerev* color, const float* xyz);
 // through KaStoreD65XYZ, and the device colour refreshed.
 void KaSetSpace(VuDerev* color, uint16_t space, const void* values, size_t bytes, const float* xyz);
 
+// The setter rule for the spaces referred to the reference white (ATD, a-t-d,
+// MetaRGB): their XYZ goes into d65XYZ unscaled.
+void KaSetD65Space(VuDerev* color, uint16_t space, const void* values, size_t bytes, const float* d65Xyz);
+
+// The first step of the getter rule: when the record was set in this space,
+// copies its values out and answers true.
+bool KaGetStored(const VuDerev* color, uint16_t space, void* values, size_t bytes);
+
 // The getter rule for spaces of three floats: the stored values when the record
 // was set in this space, otherwise convert(KaGetXYZ).
 using KaTripleFromXYZ = float* (*)(float* result, const float* xyz);

@@ -1,6 +1,7 @@
 #include "density/density.h"
 #include "frame/context.h"
 #include "frame/preferences.h"
+#include "models/monitor.h"
 
 extern "C" {
 
@@ -18,6 +19,7 @@ uint8_t KaInitFromPrefs(void) {
 void KaShutdown(void) {
   if (KaContextUseCount() != 1) return;
   KaDensityRelease();
+  if (KaGetContext() != nullptr) KaReleaseMonitorTransforms();
 }
 
 }  // extern "C"

@@ -103,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     touched.push_back(first.entry);
   }
   const uint32_t addedSignature = 0x667A7A7A;  // "fzzz"
+  // An input that already holds the signature is stored into, and so are the
+  // elements that overlap it.
+  for (const Tag& tag : tags) {
+    if (tag.entry.signature == addedSignature) touched.push_back(tag.entry);
+  }
   const KuStatus stored =
       KuProfileSetElement(record, addedSignature, 0, static_cast<uint32_t>(added.size()), added.data());
   const KuStatus updated = KuProfileUpdate(record);
@@ -123,9 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (count > 0 && KuProfileGetElement(record, tag.entry.signature, 0, &count, again.data()) != kKuOk) abort();
     if (count != again.size() || again != tag.bytes) abort();
   }
+  // The stored entry is the one lookups find unless the input held the signature twice.
+  size_t held = 0;
+  for (const Tag& tag : tags) held += tag.entry.signature == addedSignature;
   uint32_t count = static_cast<uint32_t>(added.size());
   std::vector<uint8_t> again(count);
-  if (KuProfileGetElement(record, addedSignature, 0, &count, again.data()) != kKuOk || again != added) abort();
+  if (KuProfileGetElement(record, addedSignature, 0, &count, again.data()) != kKuOk) abort();
+  if (held < 2 && again != added) abort();
   KuProfileClose(record);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "icc/binding.h"
 #include "icc/entry_points.h"
+#include "icc/profile_directories.h"
 #include "icc/profile_engine.h"
 
 namespace {
@@ -144,7 +145,7 @@ BOOL KuCmsGetStandardProfile(const char* machineName, DWORD profileId, char* buf
   if (IcmRoute()) {
     return CallIcm<icm::GetStandardColorSpaceProfileA>(kFalse, machineName, profileId, buffer, size);
   }
-  return kFalse;  // the engine route's default profile (from the registry) is not available yet
+  return KuEngineGetStandardProfile(buffer, size);
 }
 
 BOOL KuCmsIcmGetColorDirectory(const char* machineName, char* buffer, DWORD* size) {

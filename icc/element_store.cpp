@@ -45,7 +45,7 @@ KuStatus ReserveEntry(KuProfileRecord& record) {
   return kKuOk;
 }
 
-KuStatus InsertElement(KuProfileRecord& record, uint32_t signature, uint32_t size) {
+KuStatus InsertElement(KuProfileRecord& record, uint32_t signature, uint32_t size, uint32_t* placed) {
   const uint64_t offset = KuProfileDataEnd(record, true);
   if (offset + size > kMaxEnd) return kKuFailure;
   const KuStatus reserved = ReserveEntry(record);
@@ -63,6 +63,7 @@ KuStatus InsertElement(KuProfileRecord& record, uint32_t signature, uint32_t siz
   record.tagTable[at] = entry;
   record.elementData[at] = buffer;
   ++record.tagCount;
+  *placed = at;
   return kKuOk;
 }
 
@@ -87,7 +88,7 @@ bool Overlaps(const KuProfileRecord& record, uint32_t index, uint64_t begin, uin
   return false;
 }
 
-KuStatus ResizeElement(KuProfileRecord& record, uint32_t index, uint32_t size) {
+KuStatus ResizeElement(KuProfileRecord& record, uint32_t index, uint32_t size, uint32_t* placed) {
   KuTagEntry& entry = record.tagTable[index];
   const bool last = index + 1 == record.tagCount;
   const uint64_t end = uint64_t{entry.offset} + size;
@@ -102,11 +103,21 @@ KuStatus ResizeElement(KuProfileRecord& record, uint32_t index, uint32_t size) {
   std::free(record.elementData[index]);
   record.elementData[index] = buffer;
   entry.size = size;
+  *placed = index;
   if (!fits) {
     entry.offset = static_cast<uint32_t>(newOffset);
     MoveToEnd(record, index);
+    *placed = record.tagCount - 1;
   }
   return kKuOk;
+}
+
+// Sizes the first entry of a signature, or a new one; *placed is where that
+// entry is afterwards (a file may hold a signature twice).
+KuStatus SizeElement(KuProfileRecord& record, uint32_t signature, uint32_t size, uint32_t* placed) {
+  const ptrdiff_t index = KuProfileFindTag(record, signature);
+  if (index < 0) return InsertElement(record, signature, size, placed);
+  return ResizeElement(record, static_cast<uint32_t>(index), size, placed);
 }
 
 }  // namespace
@@ -153,9 +164,8 @@ KuStatus KuProfileGetElement(const KuProfileRecord* record, uint32_t signature, 
 
 KuStatus KuProfileSetElementSize(KuProfileRecord* record, uint32_t signature, uint32_t size) {
   if (!KuProfileIsLive(record)) return kKuFailure;
-  const ptrdiff_t index = KuProfileFindTag(*record, signature);
-  if (index < 0) return InsertElement(*record, signature, size);
-  return ResizeElement(*record, static_cast<uint32_t>(index), size);
+  uint32_t placed;
+  return SizeElement(*record, signature, size, &placed);
 }
 
 KuStatus KuProfileSetElement(KuProfileRecord* record, uint32_t signature, uint32_t offset,
@@ -164,15 +174,14 @@ KuStatus KuProfileSetElement(KuProfileRecord* record, uint32_t signature, uint32
   if (data == nullptr && count > 0) return kKuFailure;
   const uint64_t end = uint64_t{offset} + count;
   if (end > kMaxEnd) return kKuFailure;
-  ptrdiff_t index = KuProfileFindTag(*record, signature);
-  if (index < 0 || end > record->tagTable[index].size) {
-    const KuStatus sized = KuProfileSetElementSize(record, signature, static_cast<uint32_t>(end));
+  const ptrdiff_t found = KuProfileFindTag(*record, signature);
+  uint32_t index = static_cast<uint32_t>(found);
+  if (found < 0 || end > record->tagTable[found].size) {
+    const KuStatus sized = SizeElement(*record, signature, static_cast<uint32_t>(end), &index);
     if (sized != kKuOk) return sized;
-    index = KuProfileFindTag(*record, signature);
   }
   if (record->elementData[index] == nullptr) {
-    const KuStatus copied = CopyElement(*record, static_cast<uint32_t>(index), record->tagTable[index].size,
-                                        &record->elementData[index]);
+    const KuStatus copied = CopyElement(*record, index, record->tagTable[index].size, &record->elementData[index]);
     if (copied != kKuOk) return copied;
   }
   if (count > 0) std::memcpy(record->elementData[index] + offset, data, count);

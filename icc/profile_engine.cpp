@@ -151,6 +151,26 @@ KuStatus KuProfileInitNew(KuProfileRecord& record) {
   return AllocateTable(record, kNewTableCapacity);
 }
 
+namespace {
+
+// Lets the colour-matching module read an element that lives only in the file:
+// it cannot use the platform's file handle itself.
+uint8_t LoadElement(KuProfileRecord* record, uint32_t index) {
+  if (!KuProfileIsLive(record) || index >= record->tagCount) return 0;
+  if (record->elementData[index] != nullptr) return 1;
+  const KuTagEntry& entry = record->tagTable[index];
+  auto* bytes = static_cast<uint8_t*>(std::malloc(entry.size == 0 ? 1 : entry.size));
+  if (bytes == nullptr) return 0;
+  if (entry.size != 0 && !KuReadAt(*record, entry.offset, bytes, entry.size)) {
+    std::free(bytes);
+    return 0;
+  }
+  record->elementData[index] = bytes;
+  return 1;
+}
+
+}  // namespace
+
 KuStatus KuProfileOpen(const PROFILE& profile, uint32_t access, uint32_t creationMode,
                        KuProfileRecord** opened) {
   if (opened == nullptr) return kKuFailure;
@@ -159,6 +179,7 @@ KuStatus KuProfileOpen(const PROFILE& profile, uint32_t access, uint32_t creatio
   auto* record = static_cast<KuProfileRecord*>(std::calloc(1, sizeof(KuProfileRecord)));
   if (record == nullptr) return kKuOutOfMemory;
   record->access = kKuAccessReadWrite;
+  record->loadElement = LoadElement;
   KuStatus status;
   switch (profile.dwType) {
     case kKuProfileMemory: status = KuProfileInitNew(*record); break;

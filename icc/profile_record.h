@@ -1,11 +1,13 @@
 // The profile engine's record of one open ICC profile, shared with the
 // colour-matching module, which reads records through this header alone.
-// Self-contained: fixed-width integers and the C++ standard library only.
+// Besides the C++ standard library it needs only the public profile types.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "tintex/profile.h"
 
 // A four-character signature as a 32-bit number whose big-endian bytes spell
 // the characters: KuSignature("desc") == 0x64657363.
@@ -13,54 +15,6 @@ constexpr uint32_t KuSignature(const char (&text)[5]) {
   return uint32_t{static_cast<uint8_t>(text[0])} << 24 | uint32_t{static_cast<uint8_t>(text[1])} << 16 |
          uint32_t{static_cast<uint8_t>(text[2])} << 8 | uint32_t{static_cast<uint8_t>(text[3])};
 }
-
-// An s15Fixed16 XYZ triple.
-struct KuXYZNumber {
-  int32_t x;
-  int32_t y;
-  int32_t z;
-};
-
-// The 128-byte ICC header with every numeric field in host byte order; the
-// offsets are those of the file.
-struct PROFILEHEADER {
-  uint32_t phSize;
-  uint32_t phCMMType;
-  uint32_t phVersion;
-  uint32_t phClass;
-  uint32_t phDataColorSpace;
-  uint32_t phConnectionSpace;
-  uint16_t phDateTime[6];  // year, month, day, hours, minutes, seconds
-  uint32_t phSignature;
-  uint32_t phPlatform;
-  uint32_t phProfileFlags;
-  uint32_t phManufacturer;
-  uint32_t phModel;
-  uint32_t phAttributes[2];
-  uint32_t phRenderingIntent;
-  KuXYZNumber phIlluminant;
-  uint32_t phCreator;
-  uint8_t phReserved[44];  // copied unchanged
-};
-
-static_assert(sizeof(PROFILEHEADER) == 128);
-static_assert(offsetof(PROFILEHEADER, phSize) == 0);
-static_assert(offsetof(PROFILEHEADER, phCMMType) == 4);
-static_assert(offsetof(PROFILEHEADER, phVersion) == 8);
-static_assert(offsetof(PROFILEHEADER, phClass) == 12);
-static_assert(offsetof(PROFILEHEADER, phDataColorSpace) == 16);
-static_assert(offsetof(PROFILEHEADER, phConnectionSpace) == 20);
-static_assert(offsetof(PROFILEHEADER, phDateTime) == 24);
-static_assert(offsetof(PROFILEHEADER, phSignature) == 36);
-static_assert(offsetof(PROFILEHEADER, phPlatform) == 40);
-static_assert(offsetof(PROFILEHEADER, phProfileFlags) == 44);
-static_assert(offsetof(PROFILEHEADER, phManufacturer) == 48);
-static_assert(offsetof(PROFILEHEADER, phModel) == 52);
-static_assert(offsetof(PROFILEHEADER, phAttributes) == 56);
-static_assert(offsetof(PROFILEHEADER, phRenderingIntent) == 64);
-static_assert(offsetof(PROFILEHEADER, phIlluminant) == 68);
-static_assert(offsetof(PROFILEHEADER, phCreator) == 80);
-static_assert(offsetof(PROFILEHEADER, phReserved) == 84);
 
 // Width of the header field that starts at a byte offset: 4 for the 32-bit
 // numbers, 2 for the date and time, 1 for the reserved bytes.
@@ -139,6 +93,11 @@ struct KuProfileRecord {
   // size bytes), or null while the element lives only in the file.
   uint8_t** elementData;
   uint8_t dirty;  // something was stored since the last write-back
+  // The engine's own: where the file stands after its last transfer, -1 when
+  // unknown; spares a seek between adjacent elements.
+  mutable int64_t filePosition;
+  // Makes elementData[index] resident (read from the file); 1 on success. Set by the engine.
+  uint8_t (*loadElement)(KuProfileRecord* record, uint32_t index);
 };
 
 // Index of the entry with a signature, or -1 when the table has none.

@@ -6,15 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/record.h"
 #include "tintex/tintex.h"
-
-// The setter rule for the spaces referred to the reference white (ATD, a-t-d,
-// MetaRGB): their XYZ goes into d65XYZ unscaled.
-void KaSetD65Space(VuDerev* color, uint16_t space, const void* values, size_t bytes, const float* d65Xyz);
-
-// The first step of the getter rule: when the record was set in this space,
-// copies its values out and answers true.
-bool KaGetStored(const VuDerev* color, uint16_t space, void* values, size_t bytes);
 
 // Row-major 3x3 m applied to (p, q, r) in double precision throughout: the
 // double-precision counterpart of KaApplyMatrix3, for the matrices of the

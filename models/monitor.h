@@ -62,3 +62,13 @@ bool KaBuildRGBMatrices(float* rgbToXyz, float* xyzToRgb, float xr, float yr, fl
                         float yb, float xw, float yw, float k);
 // Tabulates outputCurves and inputCurves from monitorGamma.
 void KaBuildMonitorCurves();
+
+// Gamma of a tone-curve tag (1.8 when it cannot be read), and the estimate
+// from sampled entries.
+float KaGetProfileGamma(HPROFILE profile, TAGTYPE tag);
+float KaEstimateGamma(const uint16_t* entries, int16_t count);
+// The two transforms between an identity space and the context's monitor
+// profile; 0 on success.
+uint32_t KaCreateMonitorTransforms();
+// Deletes the context's monitor transforms and clears their fields.
+void KaReleaseMonitorTransforms();

@@ -1,6 +1,7 @@
 // XYZ to monitor RGB and back through the monitor block of the current context.
 #include <algorithm>
 
+#include "frame/context_handles.h"
 #include "models/monitor.h"
 
 namespace {
@@ -15,6 +16,11 @@ double IdentityWhiteX(const KaContext* context) {
 }
 double IdentityWhiteZ(const KaContext* context) {
   return context->transformKind == kKindMRGB ? kMRGBWhiteZ : kPcsWhiteZ;
+}
+
+// The transform of the profile path, or null when that path is not active.
+KuTransform* ProfileTransform(const KaContext* context, uint32_t field) {
+  return context->monitorManaged ? static_cast<KuTransform*>(KaHandlePointer(field)) : nullptr;
 }
 
 uint16_t DeviceValue(const uint8_t* curve, float linear) {
@@ -43,7 +49,20 @@ KaRGBColor* KaXYZToRGB(KaRGBColor* rgb, const float* xyz) {
 
 KaRGBColor* KaXYZToRGBWithoutVonKries(KaRGBColor* rgb, const float* xyz) {
   const KaContext* context = KaGetContext();
-  // The profile path has no transform until the profile services exist.
+  if (KuTransform* transform = ProfileTransform(context, context->xyzToRgbTransform)) {
+    COLOR color{};
+    if (context->transformKind == kKindMRGB) {
+      KaXYZToMRGB16(xyz, color.words);
+    } else {
+      KaXYZToMacXYZ(xyz, color.words);
+    }
+    if (KuIccMatchColors(transform, 1, &color) == 0) {
+      rgb->r = color.words[0] >> 8;
+      rgb->g = color.words[1] >> 8;
+      rgb->b = color.words[2] >> 8;
+      return rgb;
+    }
+  }
   float linear[3];
   KaApplyMatrix3(context->xyzToRgbMatrix, xyz[0], xyz[1], xyz[2], &linear[0], &linear[1], &linear[2]);
 
@@ -92,10 +111,21 @@ float* KaRGBToXYZ(float* xyz, const KaRGBColor* rgb) {
 
 float* KaRGBToXYZWithoutVonKries(float* xyz, const KaRGBColor* rgb) {
   const KaContext* context = KaGetContext();
-  // The profile path has no transform until the profile services exist.
   // Components above 255 count as 255: the curves have 256 entries.
   const uint16_t device[3] = {std::min<uint16_t>(rgb->r, 255), std::min<uint16_t>(rgb->g, 255),
                               std::min<uint16_t>(rgb->b, 255)};
+  if (KuTransform* transform = ProfileTransform(context, context->rgbToXyzTransform)) {
+    COLOR color{};
+    for (int i = 0; i < 3; ++i) color.words[i] = static_cast<uint16_t>(device[i] * 257);
+    if (KuIccMatchColors(transform, 1, &color) == 0) {
+      if (context->transformKind == kKindMRGB) {
+        KaMRGB16ToXYZ(color.words, xyz);
+      } else {
+        KaMacXYZToXYZ(color.words, xyz);
+      }
+      return xyz;
+    }
+  }
   KaApplyMatrix3(context->rgbToXyzMatrix, context->inputCurves[0][device[0]], context->inputCurves[1][device[1]],
                  context->inputCurves[2][device[2]], &xyz[0], &xyz[1], &xyz[2]);
   for (int i = 0; i < 3; ++i) xyz[i] = std::max(xyz[i], 0.0f);

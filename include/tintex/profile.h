@@ -147,12 +147,50 @@ typedef struct KuTransform {
 TINTEX_STATIC_ASSERT(offsetof(KuTransform, outputType) == 4, "KuTransform.outputType");
 TINTEX_STATIC_ASSERT(offsetof(KuTransform, transform) == 8, "KuTransform.transform");
 
+/* An s15Fixed16 XYZ triple of the profile header. */
+typedef struct KuXYZNumber {
+  int32_t x;
+  int32_t y;
+  int32_t z;
+} KuXYZNumber;
+
+/* The 128-byte ICC header with every numeric field in host byte order; the
+ * offsets are those of the file. */
+typedef struct PROFILEHEADER {
+  uint32_t phSize;
+  uint32_t phCMMType;
+  uint32_t phVersion;
+  uint32_t phClass;
+  uint32_t phDataColorSpace;
+  uint32_t phConnectionSpace;
+  uint16_t phDateTime[6]; /* year, month, day, hours, minutes, seconds */
+  uint32_t phSignature;
+  uint32_t phPlatform;
+  uint32_t phProfileFlags;
+  uint32_t phManufacturer;
+  uint32_t phModel;
+  uint32_t phAttributes[2];
+  uint32_t phRenderingIntent;
+  KuXYZNumber phIlluminant;
+  uint32_t phCreator;
+  uint8_t phReserved[44]; /* copied unchanged */
+} PROFILEHEADER;
+
+TINTEX_STATIC_ASSERT(sizeof(PROFILEHEADER) == 128, "PROFILEHEADER is 128 bytes");
+TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phDateTime) == 24, "PROFILEHEADER.phDateTime");
+TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phSignature) == 36, "PROFILEHEADER.phSignature");
+TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phAttributes) == 56, "PROFILEHEADER.phAttributes");
+TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phIlluminant) == 68, "PROFILEHEADER.phIlluminant");
+TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phCreator) == 80, "PROFILEHEADER.phCreator");
+TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phReserved) == 84, "PROFILEHEADER.phReserved");
+
+/* The foundation's string (a C++ class). */
 #ifdef __cplusplus
 }
 class KoString;
 extern "C" {
 #else
-typedef struct KoString KoString; /* the foundation's string (a C++ class) */
+typedef struct KoString KoString;
 #endif
 
 /* Profiles. mode 0: read and write, created anew (an existing file is
@@ -232,6 +270,57 @@ uint32_t KuIccMatchColors(KuTransform* transform, uint32_t count, COLOR* colors)
 uint32_t KuIccCheckColors(KuTransform* transform, uint32_t count, COLOR* colors, uint32_t* outOfGamut);
 /* Bit 31 - (index mod 32) of word index / 32. */
 KaBool KuIccIsOutOfGamut(const uint32_t* words, uint32_t index);
+
+/* ============================================================ profile directories and menus
+ *
+ * The colour directory where profiles live, the profiles there that pass a
+ * filter, the default profile (which stands for the monitor's) and combo
+ * boxes filled with profile names. */
+
+/* What KuIccAppendProfileMenu lists: the three fixed entries asked for and one
+ * profile search per filter in use (filterCount 0 to 3). */
+typedef struct KuProfileSearchRecord {
+  KaBool addNone;                 /* "None" first */
+  KaBool addDefaultSystemProfile; /* "Default System Profile" next */
+  KaBool addNonIccProfiles;       /* "Non-ICC Profiles ..." last */
+  uint8_t unused;
+  uint32_t filterCount;
+  ENUMTYPE filters[3];
+} KuProfileSearchRecord;
+
+TINTEX_STATIC_ASSERT(offsetof(KuProfileSearchRecord, addNonIccProfiles) == 2,
+                     "KuProfileSearchRecord.addNonIccProfiles");
+TINTEX_STATIC_ASSERT(offsetof(KuProfileSearchRecord, filterCount) == 4, "KuProfileSearchRecord.filterCount");
+TINTEX_STATIC_ASSERT(offsetof(KuProfileSearchRecord, filters) == 8, "KuProfileSearchRecord.filters");
+TINTEX_STATIC_ASSERT(sizeof(KuProfileSearchRecord) == 8 + 3 * sizeof(ENUMTYPE), "KuProfileSearchRecord size");
+#if UINTPTR_MAX == 0xFFFFFFFFu
+TINTEX_STATIC_ASSERT(sizeof(KuProfileSearchRecord) == 260, "KuProfileSearchRecord is 260 bytes on a 32-bit build");
+#endif
+
+/* machineName must be null. *size: in, the buffer's bytes; out, the
+ * directory's bytes with its NUL (0 when the default profile's path names no
+ * directory), or the room needed when the answer is 0 for want of room.
+ * Nonzero on success. */
+int32_t PvGetColorDirectory(const char* machineName, char* buffer, uint32_t* size);
+/* machineName must be null. Fills the buffer (*size bytes, not changed) with
+ * the bare file names of the profiles that pass the filter, each with its NUL;
+ * *count receives their number. Nonzero on success. */
+int32_t PvEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, uint32_t* size,
+                            uint32_t* count);
+/* A file location in the colour directory (an empty name gives the directory
+ * itself): pProfileData is a 1,024-byte buffer from malloc, which the caller
+ * releases with free; on failure it is null. */
+uint32_t KuIccCreateProfileLocation(const KoString* fileName, PROFILE* location);
+/* The default profile opened for reading. */
+uint32_t KuIccGetDefaultMonitorProfile(HPROFILE* profile);
+/* Its description; the name is made empty when a step fails. */
+uint32_t KuIccGetDefaultMonitorName(KoString* name);
+/* Adds the entries to a combo box (CB_ADDSTRING); answers 0. */
+uint32_t KuIccAppendProfileMenu(void* comboBox, const KuProfileSearchRecord* record);
+/* Search records of the host's menus; each answers 0. */
+uint32_t KuIccBuildGamutViewerSearchRecord(KuProfileSearchRecord* record);
+uint32_t KuIccBuildDocumentSearchRecord(KuProfileSearchRecord* record);
+uint32_t KuIccBuildProfileViewerSearchRecord(KuProfileSearchRecord* record);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 // the registry released by KaShutdown.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "host/host_harness.h"
@@ -20,6 +21,17 @@ std::string Csf(const std::string& tag, const std::string& name) {
   return "// a filter file\nDNRS tag \"" + tag + "\" name \"" + name +
          "\" filter_channels \"1\" filter_items \"32\"\n"
          "channel_data \"" + weights + "\" channel_title \"B\" channel_format \"#0.000\" channel_name \"Blue\"\n";
+}
+
+// The lines the library showed under its own caption: the reports of the
+// density set-up and of a failed start-up, not the boxes of other services.
+std::string Reports(const host::Library& library) {
+  std::istringstream messages(library.Messages());
+  std::string reports;
+  for (std::string line; std::getline(messages, line);) {
+    if (line.rfind("Tintex: ", 0) == 0) reports += line + "\n";
+  }
+  return reports;
 }
 
 struct Api {
@@ -61,7 +73,7 @@ TEST(HostDensity, WithoutFilesTheBuiltInsInOrder) {
     EXPECT_EQ(api.Name(1), "Status M");
     EXPECT_EQ(api.Name(2), "Status E");
     EXPECT_EQ(api.Name(3), "Status A");
-    EXPECT_EQ(library.Messages(), "");
+    EXPECT_EQ(Reports(library), "");
   });
 }
 
@@ -81,7 +93,7 @@ TEST(HostDensity, FilterFileBesideTheLibraryFollowsTheBuiltIns) {
     float blue[32];
     for (int i = 0; i < 32; ++i) blue[i] = i < 16 ? 0.8f : 0.1f;
     EXPECT_FLOAT_EQ(api.reflectance(user, blue, 0), 0.8f);
-    EXPECT_EQ(library.Messages(), "");
+    EXPECT_EQ(Reports(library), "");
   });
 }
 
@@ -95,7 +107,7 @@ TEST(HostDensity, FilterFileCannotReplaceAStatus) {
     const std::string text = Csf("DFST", "Mine");
     EXPECT_EQ(api.add(text.data(), static_cast<int32_t>(text.size())), 0xFF);
     EXPECT_EQ(api.count(), 4);
-    EXPECT_EQ(library.Messages(), "");
+    EXPECT_EQ(Reports(library), "");
   });
 }
 
@@ -115,12 +127,12 @@ TEST(HostDensity, MalformedFilterFileIsReportedAndTheLibraryLoads) {
     SCOPED_TRACE(c.name);
     host::Run({{"bad.CSF", c.contents}}, [&c](host::Library& library) {
       Api api(library);
-      EXPECT_EQ(library.Messages(), c.message);
+      EXPECT_EQ(Reports(library), c.message);
       EXPECT_EQ(api.count(), 4);
       // The start-up went on: the context is initialised and re-initialises
       // without reading the files again.
       EXPECT_EQ(api.initFromPrefs(), 1);
-      EXPECT_EQ(library.Messages(), c.message);
+      EXPECT_EQ(Reports(library), c.message);
     });
   }
 }

@@ -45,11 +45,17 @@ void* Library::FindSymbol(const char* name) {
   return symbol;
 }
 
-void Run(const std::vector<File>& files, const std::function<void(Library&)>& body) {
+void Run(const std::vector<File>& files, const std::function<void(Library&)>& body,
+         ColourMatching colourMatching) {
   char pattern[] = "/tmp/tintex-host-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string directory = pattern;
   fs::copy_file(TINTEX_LIBRARY_PATH, directory + "/libtintex.so");
+#ifdef TINTEX_KUCMM_PATH
+  if (colourMatching == ColourMatching::kInstalled) fs::copy_file(TINTEX_KUCMM_PATH, directory + "/libkucmm.so");
+#else
+  (void)colourMatching;
+#endif
   for (const File& file : files) {
     const fs::path path = fs::path(directory) / file.name;
     fs::create_directories(path.parent_path());

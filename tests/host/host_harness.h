@@ -48,7 +48,10 @@ class Library {
 };
 
 // Builds the directory, forks, and runs body in the child with the library
-// loaded. Failures inside the child fail the calling test.
-void Run(const std::vector<File>& files, const std::function<void(Library&)>& body);
+// loaded. Failures inside the child fail the calling test. The colour-matching
+// module lies beside the library unless a scenario leaves it out.
+enum class ColourMatching { kInstalled, kMissing };
+void Run(const std::vector<File>& files, const std::function<void(Library&)>& body,
+         ColourMatching colourMatching = ColourMatching::kInstalled);
 
 }  // namespace host

@@ -70,7 +70,12 @@ TEST(HostStartUp, WithoutPreferencesFileUsesTheDefaults) {
     ExpectWhite(context, 95.02414f, 100.0f, 108.73967f);
     EXPECT_EQ(context->deltaESpace, 7);
     EXPECT_EQ(context->monitorManaged, 1);
+    // Colour matching is there (the module lies beside the library), but without a
+    // default monitor profile no transform is built and the default monitor serves.
     EXPECT_EQ(context->buildTransforms, 0);
+    EXPECT_EQ(context->monitorReady, 1);
+    EXPECT_EQ(context->xyzToRgbTransform, 0u);
+    EXPECT_FLOAT_EQ(context->monitorWhite[0], 95.05f);
     EXPECT_EQ(api.initFromPrefs(), 1);
     EXPECT_EQ(library.Messages(), "");
   });
@@ -107,6 +112,21 @@ TEST(HostStartUp, DeltaESpacePreference) {
       EXPECT_EQ(Api(library).getContext()->deltaESpace, code);
     });
   }
+}
+
+TEST(HostStartUp, WithoutTheColourMatchingModuleTheLibraryStillLoads) {
+  host::Run(
+      {},
+      [](host::Library& library) {
+        EXPECT_EQ(library.Find<KaBool()>("KuIccAvailable")(), 0);
+        const KaContext* context = library.Find<KaContext*()>("KaGetContext")();
+        EXPECT_EQ(context->buildTransforms, 0);
+        EXPECT_EQ(context->monitorReady, 1);  // the default monitor
+        const std::string messages = library.Messages();
+        EXPECT_EQ(messages.find("Cannot locate KUCMM.DLL: "), 0u) << messages;
+        EXPECT_EQ(messages.find("Cannot locate", 1), std::string::npos) << "shown once: " << messages;
+      },
+      host::ColourMatching::kMissing);
 }
 
 TEST(HostStartUp, EmptyIlluminantValueFailsTheLoad) {

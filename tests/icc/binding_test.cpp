@@ -582,11 +582,4 @@ TEST_F(EngineRoute, FailuresOfTheEngineAreFalse) {
   EXPECT_EQ(KuCmsUpdateProfile(nullptr), 0);
 }
 
-TEST_F(EngineRoute, TheDefaultProfileIsNotAvailable) {
-  char buffer[64] = {};
-  DWORD size = sizeof buffer;
-  EXPECT_EQ(KuCmsGetStandardProfile(nullptr, Sig("RGB "), buffer, &size), 0);
-  EXPECT_EQ(KuCmsIcmGetColorDirectory(nullptr, buffer, &size), 0);
-}
-
 }  // namespace

@@ -182,6 +182,25 @@ TEST_F(ElementStoreTest, NestedElementGrowsAwayFromTheOneAroundIt) {
   EXPECT_EQ(Element(record, "bbbb"), Pattern(20, 5));
 }
 
+TEST_F(ElementStoreTest, StoreThatMovesOneOfTwoEntriesOfASignature) {
+  // The first "aaaa" has to move to grow; the store goes to it, not to the
+  // second "aaaa" that lookups then find first.
+  ProfileBytes profile;
+  profile.elements = {{"aaaa", Pattern(8, 1)}, {"bbbb", Pattern(8, 2)}, {"aaaa", Pattern(8, 3)}};
+  KuProfileRecord* record = OpenOk(Write("twice.icc", profile.Build()), kKuAccessReadWrite);
+  ASSERT_NE(record, nullptr);
+  const Bytes bytes = Pattern(12, 4);
+  ASSERT_EQ(KuProfileSetElement(record, Sig("aaaa"), 0, 12, bytes.data()), kKuOk);
+  ASSERT_EQ(record->tagCount, 3u);
+  const KuTagEntry& moved = record->tagTable[2];
+  EXPECT_EQ(moved.signature, Sig("aaaa"));
+  EXPECT_EQ(moved.size, 12u);
+  ASSERT_NE(record->elementData[2], nullptr);
+  EXPECT_EQ(Bytes(record->elementData[2], record->elementData[2] + 12), bytes);
+  EXPECT_EQ(record->elementData[1], nullptr);
+  EXPECT_EQ(Element(record, "aaaa"), Pattern(8, 3));  // the second entry, untouched
+}
+
 TEST_F(ElementStoreTest, StoreIntoPartOfAnElementKeepsTheRest) {
   KuProfileRecord* record = OpenForeign(kKuAccessReadWrite);
   ASSERT_NE(record, nullptr);

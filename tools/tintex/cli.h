@@ -28,6 +28,11 @@ bool WantsHelp(const Args& args);
 int Convert(const Args& args);
 int Spectrum(const Args& args);
 int Illuminants(const Args& args);
+int DeltaE(const Args& args);
+int Density(const Args& args);
+int Filters(const Args& args);
 int Report(const Args& args);
+int Profile(const Args& args);
+int Match(const Args& args);
 
 }  // namespace cli

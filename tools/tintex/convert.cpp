@@ -11,11 +11,9 @@ namespace cli {
 int Convert(const Args& args) {
   const ParsedArgs parsed =
       ParseArgs(args, {{"--from", 1}, {"--to", 1}, {"--illuminant", 1}, {"--observer", 1}, {"--json", 0}});
-  const Space& from = parsed.Has("--from") ? FindSpace(parsed.Values("--from")[0]) : FindSpace("xyz");
+  const Space& from = FindInputSpace(parsed.Has("--from") ? parsed.Values("--from")[0] : "xyz");
   const std::vector<const Space*> to = parsed.Has("--to") ? ParseSpaceList(parsed.Values("--to")[0]) : AllSpaces();
-  if (parsed.positionals().size() != 3)
-    throw UsageError{"expected three values, got " + std::to_string(parsed.positionals().size())};
-  const std::vector<float> values = ParseNumbers(parsed.positionals());
+  const std::vector<double> values = ParseComponents(from, parsed.positionals());
   if (parsed.Has("--observer")) RequireObserver(parsed.Values("--observer")[0]);
   if (parsed.Has("--illuminant")) SelectIlluminant(parsed.Values("--illuminant")[0]);
 
@@ -28,14 +26,13 @@ int Convert(const Args& args) {
     json.BeginObject();
     WriteConditions(json);
     json.Key("from").String(from.label);
-    json.Key("input").Numbers(values.data(), values.size());
+    WriteComponents(json.Key("input"), from, values);
     WriteSpaces(json, color, to);
     json.EndObject().Print();
     return 0;
   }
   PrintConditions();
-  std::printf("input:      %s %s %s %s\n", from.label, FormatFixed(values[0]).c_str(), FormatFixed(values[1]).c_str(),
-              FormatFixed(values[2]).c_str());
+  std::printf("input:      %s %s\n", from.label, FormatComponents(from, values).c_str());
   PrintSpaces(color, to);
   return 0;
 }

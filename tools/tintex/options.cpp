@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -64,6 +65,27 @@ std::vector<float> ParseNumbers(const Args& texts) {
   values.reserve(texts.size());
   for (const std::string& text : texts) values.push_back(ParseNumber(text));
   return values;
+}
+
+long long ParseInteger(const std::string& text, long long min, long long max, std::string_view what) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const bool hex = text.size() > sign + 2 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X');
+  const size_t start = sign + (hex ? 2 : 0);
+  const auto digit = [hex](char c) {
+    return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : std::isdigit(static_cast<unsigned char>(c)) != 0;
+  };
+  if (start >= text.size() || !std::all_of(text.begin() + start, text.end(), digit))
+    throw UsageError{"'" + text + "' is not a whole number"};
+  errno = 0;
+  const unsigned long long magnitude = std::strtoull(text.c_str() + start, nullptr, hex ? 16 : 10);
+  // Every range asked for lies well inside that of long long.
+  const bool representable = errno != ERANGE && magnitude <= (1ULL << 62);
+  const long long value = static_cast<long long>(magnitude) * (negative ? -1 : 1);
+  if (!representable || value < min || value > max)
+    throw UsageError{"'" + text + "' is out of range for " + std::string(what) + " (" + std::to_string(min) + " to " +
+                     std::to_string(max) + ")"};
+  return value;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -36,6 +36,9 @@ ParsedArgs ParseArgs(const Args& args, std::initializer_list<OptionSpec> options
 // A finite decimal number that fits a float, the whole text and nothing else.
 float ParseNumber(const std::string& text);
 std::vector<float> ParseNumbers(const Args& texts);
+// A whole number, decimal or hexadecimal with "0x", within min..max; what is out of range
+// is named with what (e.g. "RGB").
+long long ParseInteger(const std::string& text, long long min, long long max, std::string_view what);
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

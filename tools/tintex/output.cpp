@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -107,9 +108,15 @@ std::string FormatFixed(double value) {
   return text;
 }
 
-void PrintTriple(const char* label, const float* values) {
-  std::printf("%-8s %12s %12s %12s\n", label, FormatFixed(values[0]).c_str(), FormatFixed(values[1]).c_str(),
-              FormatFixed(values[2]).c_str());
+void PrintRow(std::string_view label, const std::vector<std::string>& values) {
+  std::string line(label);
+  line.resize(std::max<size_t>(line.size(), 9), ' ');
+  for (const std::string& value : values) {
+    line += ' ';
+    if (value.size() < 12) line.append(12 - value.size(), ' ');
+    line += value;
+  }
+  std::printf("%s\n", line.c_str());
 }
 
 }  // namespace cli

@@ -40,7 +40,7 @@ std::string JsonEscape(std::string_view text);
 // Fixed four decimals, with a negative zero written as zero.
 std::string FormatFixed(double value);
 
-// "label  v1  v2  v3" on standard output.
-void PrintTriple(const char* label, const float* values);
+// "label  v1  v2 ..." on standard output, the values right-aligned in columns.
+void PrintRow(std::string_view label, const std::vector<std::string>& values);
 
 }  // namespace cli

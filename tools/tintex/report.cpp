@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "context.h"
+#include "density_filters.h"
 #include "spaces.h"
 #include "tintex/cli.h"
 #include "tintex/tintex.h"
@@ -39,7 +41,10 @@ int Report(const Args& args) {
   KaClear(&color);
   KaSetLab(&color, lab);
   std::printf("\nsample colour Lab 50 20 -30:\n");
-  PrintSpaces(color, AllSpaces());
+  std::vector<const Space*> spaces;
+  for (const char* key : {"xyz", "xyy", "lab", "lch", "luv", "lchuv", "uvw", "rgb", "colorref"})
+    spaces.push_back(&FindSpace(key));
+  PrintSpaces(color, spaces);
 
   float white[kKaSpectrumSamples];
   for (float& sample : white) sample = 1.0f;
@@ -48,7 +53,14 @@ int Report(const Args& args) {
   KaGetXYZ(&color, xyz);
   std::printf("\nsample spectrum, the perfect reflector (32 samples of 1.0):\n");
   PrintSpaces(color, {&FindSpace("xyz")});
-  std::printf("%-8s %12d K\n", "CCT", KaClosestBlackBodyTemperature(xyz));
+  std::printf("%-9s %12d K\n", "CCT", KaClosestBlackBodyTemperature(xyz));
+  const KaDensityFilter* status_t = FindFilter("T");
+  const FilterDescription filter = DescribeFilter(status_t, FilterIndex(status_t));
+  const std::vector<ChannelDensity> densities = Densities(status_t, color.spectrum);
+  std::string line = "density (" + filter.name + "):";
+  for (size_t i = 0; i < densities.size() && i < filter.channels.size(); ++i)
+    line += " " + filter.channels[i].name + " " + FormatFixed(densities[i].density);
+  std::printf("%s\n", line.c_str());
   return 0;
 }
 

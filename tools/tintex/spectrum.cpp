@@ -1,43 +1,16 @@
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "context.h"
 #include "options.h"
 #include "output.h"
 #include "spaces.h"
+#include "spectrum_input.h"
 #include "tintex/cli.h"
 
 namespace cli {
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw UsageError{"cannot open '" + path + "': " + std::strerror(errno)};
-  std::string text;
-  char buffer[4096];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) throw UsageError{"cannot read '" + path + "': " + std::strerror(error)};
-  return text;
-}
-
-// The spectrum text as the library writes it: 32 numbers separated by blanks.
-void SetSpectrumFromFile(VuDerev* color, const std::string& path) {
-  const std::string text = ReadFile(path);
-  const char* rest = KaSetSpectrumString(color, text.c_str());
-  if (rest == nullptr)
-    throw UsageError{"'" + path + "' does not hold 32 samples (numbers such as 0.25, separated by blanks)"};
-  for (; *rest != '\0'; ++rest)
-    if (!std::isspace(static_cast<unsigned char>(*rest)))
-      throw UsageError{"'" + path + "' holds more than 32 samples"};
-}
 
 std::string SpectrumString(const VuDerev& color) {
   char text[1024];
@@ -50,23 +23,14 @@ std::string SpectrumString(const VuDerev& color) {
 
 int Spectrum(const Args& args) {
   const ParsedArgs parsed = ParseArgs(args, {{"--file", 1}, {"--illuminant", 1}, {"--estimate", 3}, {"--json", 0}});
-  const Args& samples = parsed.positionals();
-  const bool from_file = parsed.Has("--file");
-  const bool estimate_only = !from_file && samples.empty() && parsed.Has("--estimate");
-  if (from_file && !samples.empty()) throw UsageError{"give the samples either on the command line or with --file"};
-  if (!from_file && !estimate_only && samples.size() != kKaSpectrumSamples)
-    throw UsageError{"expected " + std::to_string(kKaSpectrumSamples) + " samples, got " +
-                     std::to_string(samples.size())};
-  const std::vector<float> values = ParseNumbers(samples);
   const std::vector<float> target = ParseNumbers(parsed.Values("--estimate"));
   if (parsed.Has("--illuminant")) SelectIlluminant(parsed.Values("--illuminant")[0]);
 
   VuDerev color{};
   KaClear(&color);
-  if (from_file)
-    SetSpectrumFromFile(&color, parsed.Values("--file")[0]);
-  else if (!estimate_only)
-    KaSetSpectrum(&color, values.data());
+  const bool estimate_only = !SetSpectrumInput(parsed, &color);
+  if (estimate_only && target.empty())
+    throw UsageError{"expected " + std::to_string(kKaSpectrumSamples) + " samples, got 0"};
 
   VuDerev estimate{};
   KaClear(&estimate);
@@ -100,7 +64,7 @@ int Spectrum(const Args& args) {
   PrintConditions();
   if (!estimate_only) {
     PrintSpaces(color, spaces);
-    std::printf("%-8s %12d K\n", "CCT", KaClosestBlackBodyTemperature(xyz));
+    std::printf("%-9s %12d K\n", "CCT", KaClosestBlackBodyTemperature(xyz));
   }
   if (!target.empty()) {
     std::printf("estimate of XYZ %s %s %s:\n%s\n", FormatFixed(target[0]).c_str(), FormatFixed(target[1]).c_str(),

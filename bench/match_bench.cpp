@@ -1,0 +1,234 @@
+// Colour matching through the profile API and the real colour-matching module
+// against lcms2 used directly on the same profiles: making a transform, and
+// matching one colour per call and 1,000 per call. The module evaluates the
+// whole pipeline for each colour, so the lcms2 peer of the same work is made
+// with cmsFLAGS_NOOPTIMIZE; lcms2's default (a precalculated grid) is shown
+// beside it.
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+
+#include <string>
+#include <vector>
+
+#include "icc/profile_record.h"
+#include "platform/platform.h"
+#include "platform/test_hooks.h"
+#include "tintex/profile.h"
+
+namespace {
+
+constexpr const char* kPrinter = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+constexpr const char* kMonitor = "/usr/share/color/argyll/ref/sRGB.icm";
+constexpr uint32_t kBatch = 1000;
+
+// The pairs: the Lab identity to a printer's tables, and a monitor's matrix
+// and curves to the XYZ identity.
+enum Pair { kLabToPrinter = 0, kMonitorToXYZ = 1 };
+
+const char* PairName(int64_t pair) { return pair == kLabToPrinter ? "Lab->CMYK" : "RGB->XYZ"; }
+
+bool BindModule() {
+  static const bool bound = [] {
+    platform::test::SetModuleDirectory(TINTEX_MODULE_DIR);
+    const platform::OsVersion nt4{platform::kPlatformWin32NT, 4, 0};
+    platform::test::SetReportedVersion(&nt4);
+    SupportsICC20(0);
+    SupportsICC20(1);
+    return KuIccAvailable() != 0;
+  }();
+  return bound;
+}
+
+HPROFILE OpenFile(const char* path) {
+  PROFILE location{kKuProfileFile, const_cast<char*>(path), static_cast<uint32_t>(std::string(path).size() + 1)};
+  HPROFILE profile = nullptr;
+  return KuIccOpenProfile(&profile, &location, 2) == kKuIccOk ? profile : nullptr;
+}
+
+HPROFILE Identity(uint32_t space) {
+  HPROFILE profile = nullptr;
+  return KuIccCreateLUTIdentity(&profile, space) == kKuIccOk ? profile : nullptr;
+}
+
+struct LibraryPair {
+  HPROFILE source = nullptr;
+  HPROFILE destination = nullptr;
+  ~LibraryPair() {
+    if (source != nullptr) KuIccCloseProfile(source);
+    if (destination != nullptr) KuIccCloseProfile(destination);
+  }
+};
+
+void OpenLibraryPair(int64_t pair, LibraryPair* profiles) {
+  if (pair == kLabToPrinter) {
+    profiles->source = Identity(KuSignature("Lab "));
+    profiles->destination = OpenFile(kPrinter);
+  } else {
+    profiles->source = OpenFile(kMonitor);
+    profiles->destination = Identity(KuSignature("XYZ "));
+  }
+}
+
+struct LcmsPair {
+  cmsHPROFILE source = nullptr;
+  cmsHPROFILE destination = nullptr;
+  cmsUInt32Number inFormat = 0;
+  cmsUInt32Number outFormat = 0;
+  ~LcmsPair() {
+    if (source != nullptr) cmsCloseProfile(source);
+    if (destination != nullptr) cmsCloseProfile(destination);
+  }
+};
+
+// lcms2's own version 2 profile of a lut16 identity each way, as the library
+// builds its identities (lcms2's built-in Lab and XYZ profiles run other
+// stages).
+cmsHPROFILE LcmsIdentity(cmsColorSpaceSignature space) {
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 2.0);
+  cmsSetDeviceClass(profile, cmsSigColorSpaceClass);
+  cmsSetColorSpace(profile, space);
+  cmsSetPCS(profile, space);
+  cmsUInt16Number corners[8 * 3];
+  for (int i = 0; i < 8; ++i) {
+    for (int c = 0; c < 3; ++c) corners[i * 3 + c] = (i >> (2 - c) & 1) != 0 ? 65535 : 0;
+  }
+  cmsPipeline* identity = cmsPipelineAlloc(nullptr, 3, 3);
+  cmsPipelineInsertStage(identity, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 3, 3, corners));
+  cmsWriteTag(profile, cmsSigAToB0Tag, identity);
+  cmsWriteTag(profile, cmsSigBToA0Tag, identity);
+  cmsPipelineFree(identity);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return cmsOpenProfileFromMem(bytes.data(), size);
+}
+
+void OpenLcmsPair(int64_t pair, LcmsPair* profiles) {
+  if (pair == kLabToPrinter) {
+    profiles->source = LcmsIdentity(cmsSigLabData);
+    profiles->destination = cmsOpenProfileFromFile(kPrinter, "r");
+    profiles->inFormat = TYPE_LabV2_16;
+    profiles->outFormat = TYPE_CMYK_16;
+  } else {
+    profiles->source = cmsOpenProfileFromFile(kMonitor, "r");
+    profiles->destination = LcmsIdentity(cmsSigXYZData);
+    profiles->inFormat = TYPE_RGB_16;
+    profiles->outFormat = TYPE_XYZ_16;
+  }
+}
+
+// Colours spread over the words of the source space.
+std::vector<COLOR> Colors(uint32_t count) {
+  std::vector<COLOR> colors(count);
+  uint32_t seed = 2024;
+  for (COLOR& color : colors) {
+    for (uint16_t& word : color.words) {
+      seed = seed * 1664525u + 1013904223u;
+      word = static_cast<uint16_t>(seed >> 16);
+    }
+    color.words[0] = static_cast<uint16_t>(color.words[0] % 65281);  // Lab L up to 100
+  }
+  return colors;
+}
+
+void BM_KuIccCreateTransform(benchmark::State& state) {
+  if (!BindModule()) return state.SkipWithError("no colour-matching module");
+  LibraryPair profiles;
+  OpenLibraryPair(state.range(0), &profiles);
+  if (profiles.source == nullptr || profiles.destination == nullptr) return state.SkipWithError("no profiles");
+  for (auto _ : state) {
+    KuTransform* transform = nullptr;
+    if (KuIccCreateTransform(&transform, profiles.source, profiles.destination, 0) != kKuIccOk) {
+      return state.SkipWithError("no transform");
+    }
+    KuIccDeleteTransform(transform);
+  }
+  state.SetLabel(PairName(state.range(0)));
+}
+BENCHMARK(BM_KuIccCreateTransform)->Arg(kLabToPrinter)->Arg(kMonitorToXYZ);
+
+// range(1): the flags, cmsFLAGS_NOOPTIMIZE (the module's work) or 0.
+void BM_cmsCreateTransform(benchmark::State& state) {
+  LcmsPair profiles;
+  OpenLcmsPair(state.range(0), &profiles);
+  if (profiles.source == nullptr || profiles.destination == nullptr) return state.SkipWithError("no profiles");
+  const auto flags = static_cast<cmsUInt32Number>(state.range(1));
+  for (auto _ : state) {
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(profiles.source, profiles.inFormat, profiles.destination, profiles.outFormat, 0, flags);
+    if (transform == nullptr) return state.SkipWithError("no transform");
+    cmsDeleteTransform(transform);
+  }
+  state.SetLabel(std::string(PairName(state.range(0))) + (flags != 0 ? " NOOPTIMIZE" : " default"));
+}
+BENCHMARK(BM_cmsCreateTransform)->ArgsProduct({{kLabToPrinter, kMonitorToXYZ}, {cmsFLAGS_NOOPTIMIZE, 0}});
+
+// The module reads its profiles anew for each transform; lcms2 doing the same.
+void BM_cmsOpenAndCreateTransform(benchmark::State& state) {
+  for (auto _ : state) {
+    LcmsPair profiles;
+    OpenLcmsPair(state.range(0), &profiles);
+    cmsHTRANSFORM transform = cmsCreateTransform(profiles.source, profiles.inFormat, profiles.destination,
+                                                 profiles.outFormat, 0, cmsFLAGS_NOOPTIMIZE);
+    if (transform == nullptr) return state.SkipWithError("no transform");
+    cmsDeleteTransform(transform);
+  }
+  state.SetLabel(std::string(PairName(state.range(0))) + " NOOPTIMIZE");
+}
+BENCHMARK(BM_cmsOpenAndCreateTransform)->Arg(kLabToPrinter)->Arg(kMonitorToXYZ);
+
+// range(1): colours per call.
+void BM_KuIccMatchColors(benchmark::State& state) {
+  if (!BindModule()) return state.SkipWithError("no colour-matching module");
+  LibraryPair profiles;
+  OpenLibraryPair(state.range(0), &profiles);
+  KuTransform* transform = nullptr;
+  if (KuIccCreateTransform(&transform, profiles.source, profiles.destination, 0) != kKuIccOk) {
+    return state.SkipWithError("no transform");
+  }
+  const auto perCall = static_cast<uint32_t>(state.range(1));
+  // In place: what one pass writes, the next reads (any words are colours).
+  std::vector<COLOR> colors = Colors(kBatch);
+  for (auto _ : state) {
+    for (uint32_t at = 0; at < kBatch; at += perCall) {
+      KuIccMatchColors(transform, perCall, &colors[at]);
+    }
+    benchmark::DoNotOptimize(colors.data());
+  }
+  KuIccDeleteTransform(transform);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.SetLabel(PairName(state.range(0)));
+}
+BENCHMARK(BM_KuIccMatchColors)->ArgsProduct({{kLabToPrinter, kMonitorToXYZ}, {1, kBatch}});
+
+// range(1): colours per call; range(2): the flags.
+void BM_cmsDoTransform(benchmark::State& state) {
+  LcmsPair profiles;
+  OpenLcmsPair(state.range(0), &profiles);
+  const auto flags = static_cast<cmsUInt32Number>(state.range(2));
+  cmsHTRANSFORM transform =
+      cmsCreateTransform(profiles.source, profiles.inFormat, profiles.destination, profiles.outFormat, 0, flags);
+  if (transform == nullptr) return state.SkipWithError("no transform");
+  const auto perCall = static_cast<uint32_t>(state.range(1));
+  // Packed words, as lcms2 takes them.
+  const uint32_t inChannels = T_CHANNELS(profiles.inFormat);
+  const uint32_t outChannels = T_CHANNELS(profiles.outFormat);
+  std::vector<uint16_t> input;
+  for (const COLOR& color : Colors(kBatch)) input.insert(input.end(), color.words, color.words + inChannels);
+  std::vector<uint16_t> output(size_t{kBatch} * outChannels);
+  for (auto _ : state) {
+    for (uint32_t at = 0; at < kBatch; at += perCall) {
+      cmsDoTransform(transform, &input[size_t{at} * inChannels], &output[size_t{at} * outChannels], perCall);
+    }
+    benchmark::DoNotOptimize(output.data());
+  }
+  cmsDeleteTransform(transform);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.SetLabel(std::string(PairName(state.range(0))) + (flags != 0 ? " NOOPTIMIZE" : " default"));
+}
+BENCHMARK(BM_cmsDoTransform)->ArgsProduct({{kLabToPrinter, kMonitorToXYZ}, {1, kBatch}, {cmsFLAGS_NOOPTIMIZE, 0}});
+
+}  // namespace

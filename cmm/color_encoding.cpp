@@ -1,0 +1,83 @@
+// The COLOR encodings: 16-bit words for gray, RGB, CMYK, ICC version 2 Lab
+// (L 0..0xFF00) and 1.15 fixed-point XYZ (0x8000 is 1.0), the mRGB words (read
+// by the mRGB identity profile, whose curves take their scale), and bytes for
+// five to eight hi-fi channels.
+#include <cstring>
+
+#include "cmm/kucmm.h"
+
+namespace kucmm {
+namespace {
+
+struct SpaceEncoding {
+  uint32_t colorSpace;
+  Encoding encoding;
+};
+
+const SpaceEncoding kEncodings[] = {
+    {KuSignature("GRAY"), {kKuColorGray, TYPE_GRAY_16, 1, 2}},
+    {KuSignature("RGB "), {kKuColorRGB, TYPE_RGB_16, 3, 2}},
+    {KuSignature("XYZ "), {kKuColorXYZ, TYPE_XYZ_16, 3, 2}},
+    // lcms2 reads version 2 Lab words wrongly (it widens a word by OR-ing it
+    // with itself shifted, which drops the carry whenever the two bytes share
+    // bits), so Lab words are carried over to version 4 here.
+    {KuSignature("Lab "), {kKuColorLab, TYPE_Lab_16, 3, 2}},
+    {KuSignature("CMYK"), {kKuColorCMYK, TYPE_CMYK_16, 4, 2}},
+    {KuSignature("MCH5"), {kKuColor5Channel, TYPE_CMYK5_8, 5, 1}},
+    {KuSignature("MCH6"), {kKuColor6Channel, TYPE_CMYK6_8, 6, 1}},
+    {KuSignature("MCH7"), {kKuColor7Channel, TYPE_CMYK7_8, 7, 1}},
+    {KuSignature("MCH8"), {kKuColor8Channel, TYPE_CMYK8_8, 8, 1}},
+    {KuSignature("mRGB"), {kKuColorMRGB, TYPE_RGB_16, 3, 2}},
+};
+
+static_assert(sizeof(COLOR) == 8);
+
+// Version 2 Lab words (L 100 at 0xFF00) and version 4 ones (at 0xFFFF), each
+// the nearest word of the other scale.
+uint16_t LabV2ToV4(uint16_t word) {
+  const uint32_t v4 = (uint32_t{word} * 257 + 128) / 256;
+  return static_cast<uint16_t>(v4 > 0xFFFF ? 0xFFFF : v4);
+}
+
+uint16_t LabV4ToV2(uint16_t word) { return static_cast<uint16_t>((uint32_t{word} * 256 + 128) / 257); }
+
+}  // namespace
+
+const Encoding* EncodingOfSpace(uint32_t colorSpace) {
+  for (const SpaceEncoding& entry : kEncodings) {
+    if (entry.colorSpace == colorSpace) return &entry.encoding;
+  }
+  return nullptr;
+}
+
+// The channels start at the first byte of a COLOR in both of its forms.
+std::vector<uint8_t> PackColors(const Encoding& encoding, const COLOR* colors, uint32_t count) {
+  const size_t stride = size_t{encoding.channels} * encoding.channelBytes;
+  std::vector<uint8_t> packed(stride * count);
+  for (uint32_t i = 0; i < count; ++i) {
+    COLOR color = colors[i];
+    if (encoding.type == kKuColorLab) {
+      for (uint32_t channel = 0; channel < encoding.channels; ++channel) {
+        color.words[channel] = LabV2ToV4(color.words[channel]);
+      }
+    }
+    std::memcpy(&packed[stride * i], &color, stride);
+  }
+  return packed;
+}
+
+void UnpackColors(const Encoding& encoding, const uint8_t* packed, uint32_t count, COLOR* colors) {
+  const size_t stride = size_t{encoding.channels} * encoding.channelBytes;
+  for (uint32_t i = 0; i < count; ++i) {
+    COLOR color{};
+    std::memcpy(&color, packed + stride * i, stride);
+    if (encoding.type == kKuColorLab) {
+      for (uint32_t channel = 0; channel < encoding.channels; ++channel) {
+        color.words[channel] = LabV4ToV2(color.words[channel]);
+      }
+    }
+    colors[i] = color;
+  }
+}
+
+}  // namespace kucmm

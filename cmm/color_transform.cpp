@@ -1,0 +1,46 @@
+// Transforms between two profile records. Every transform evaluates its
+// whole pipeline for each colour (no precalculated grid): the library asks for
+// best quality and matches one colour at a time, where building a grid would
+// cost far more than it saves.
+#include "cmm/kucmm.h"
+
+namespace kucmm {
+
+std::unique_ptr<ColorTransform> ColorTransform::Create(KuProfileRecord* source, KuProfileRecord* destination,
+                                                       uint32_t intent) {
+  if (source == nullptr || destination == nullptr || intent > INTENT_ABSOLUTE_COLORIMETRIC) return nullptr;
+  std::unique_ptr<ColorTransform> transform(new ColorTransform);
+  transform->input_ = EncodingOfSpace(source->header.phDataColorSpace);
+  transform->output_ = EncodingOfSpace(destination->header.phDataColorSpace);
+  if (transform->input_ == nullptr || transform->output_ == nullptr) return nullptr;
+  transform->source_ = OpenRecordProfile(*source);
+  transform->destination_ = OpenRecordProfile(*destination);
+  if (transform->source_ == nullptr || transform->destination_ == nullptr) return nullptr;
+  transform->intent_ = intent;
+  transform->colors_.reset(cmsCreateTransform(transform->source_.get(), transform->input_->format,
+                                              transform->destination_.get(), transform->output_->format, intent,
+                                              cmsFLAGS_NOOPTIMIZE));
+  if (transform->colors_ == nullptr) return nullptr;
+  return transform;
+}
+
+bool ColorTransform::Translate(const COLOR* input, uint32_t count, COLORTYPE inputType, COLOR* output,
+                               COLORTYPE outputType) {
+  if (inputType != input_->type || outputType != output_->type) return false;
+  const std::vector<uint8_t> in = PackColors(*input_, input, count);
+  std::vector<uint8_t> out(size_t{count} * output_->channels * output_->channelBytes);
+  cmsDoTransform(colors_.get(), in.data(), out.data(), count);
+  UnpackColors(*output_, out.data(), count, output);
+  return true;
+}
+
+bool ColorTransform::Check(const COLOR* input, uint32_t count, COLORTYPE inputType, uint8_t* results) {
+  if (inputType != input_->type) return false;
+  if (gamut_ == nullptr) gamut_ = GamutCheck::Create(source_.get(), *input_, destination_.get(), intent_);
+  if (gamut_ == nullptr) return false;
+  const std::vector<uint8_t> in = PackColors(*input_, input, count);
+  gamut_->Check(in.data(), count, results);
+  return true;
+}
+
+}  // namespace kucmm

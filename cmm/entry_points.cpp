@@ -1,0 +1,95 @@
+// The module's face to the library: argument checks, handles, and no
+// exception or lcms2 message ever leaving.
+#include "cmm/entry_points.h"
+
+#include <vector>
+
+#include "cmm/kucmm.h"
+
+namespace {
+
+void IgnoreLcmsError(cmsContext, cmsUInt32Number, const char*) {}
+
+void SetUpLcms() {
+  static const bool done = [] {
+    cmsSetLogErrorHandler(IgnoreLcmsError);
+    return true;
+  }();
+  (void)done;
+}
+
+uintptr_t HandleOf(HTRANSFORM transform) { return reinterpret_cast<uintptr_t>(transform); }
+
+}  // namespace
+
+extern "C" {
+
+int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
+                                uint8_t* results) {
+  SetUpLcms();
+  if (count > 0 && (input == nullptr || results == nullptr)) return 0;
+  try {
+    return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& colors) {
+      return colors.Check(input, count, inputType, results);
+    });
+  } catch (...) {
+    return 0;
+  }
+}
+
+int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint8_t* results, uint32_t count) {
+  SetUpLcms();
+  if (count > 0 && (triples == nullptr || results == nullptr)) return 0;
+  try {
+    const auto* bytes = static_cast<const uint8_t*>(triples);
+    std::vector<COLOR> colors(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      // Each triple is blue, green, red; a byte v is the word v·257.
+      for (int channel = 0; channel < 3; ++channel) {
+        colors[i].words[channel] = static_cast<uint16_t>(bytes[3 * size_t{i} + 2 - channel] * 257);
+      }
+    }
+    return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& checked) {
+      return checked.InputType() == kKuColorRGB && checked.Check(colors.data(), count, kKuColorRGB, results);
+    });
+  } catch (...) {
+    return 0;
+  }
+}
+
+HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents,
+                                                   uint32_t intentCount, uint32_t /*flags*/) {
+  SetUpLcms();
+  if (profiles == nullptr || profileCount != 2 || intents == nullptr || intentCount != 1) return nullptr;
+  try {
+    auto transform = kucmm::ColorTransform::Create(static_cast<KuProfileRecord*>(profiles[0]),
+                                                   static_cast<KuProfileRecord*>(profiles[1]), intents[0]);
+    if (transform == nullptr) return nullptr;
+    return reinterpret_cast<HTRANSFORM>(kucmm::AddTransform(std::move(transform)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+int32_t KUCMM_API CMTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
+                                    COLOR* output, COLORTYPE outputType) {
+  SetUpLcms();
+  if (count > 0 && (input == nullptr || output == nullptr)) return 0;
+  try {
+    return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& colors) {
+      return colors.Translate(input, count, inputType, output, outputType);
+    });
+  } catch (...) {
+    return 0;
+  }
+}
+
+int32_t KUCMM_API CMDeleteTransform(HTRANSFORM transform) {
+  try {
+    return kucmm::RemoveTransform(HandleOf(transform));
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,106 @@
+// Colour transforms between two profiles, through the colour-management module.
+#include <memory>
+#include <new>
+
+#include "icc/profile_api.h"
+
+namespace {
+
+// The module answers a handle of 256 or more on success.
+constexpr uintptr_t kLowestTransform = 256;
+
+struct SpaceType {
+  uint32_t signature;
+  COLORTYPE type;
+};
+
+constexpr SpaceType kSpaceTypes[] = {
+    {KuSignature("GRAY"), kKuColorGray},     {KuSignature("RGB "), kKuColorRGB},
+    {KuSignature("XYZ "), kKuColorXYZ},      {KuSignature("Lab "), kKuColorLab},
+    {KuSignature("CMYK"), kKuColorCMYK},     {KuSignature("MCH5"), kKuColor5Channel},
+    {KuSignature("MCH6"), kKuColor6Channel}, {KuSignature("MCH7"), kKuColor7Channel},
+    {KuSignature("MCH8"), kKuColor8Channel}, {KuSignature("mRGB"), kKuColorMRGB},
+};
+
+// The COLORTYPE of a profile's data colour space; 0 when the header cannot be read.
+COLORTYPE TypeOf(HPROFILE profile) {
+  PROFILEHEADER header{};
+  if (KuIccGetProfileHeader(profile, &header) != kKuIccOk) return 0;
+  return KuIccMapTagToType(header.phDataColorSpace);
+}
+
+uint32_t Create(KuTransform& transform, HPROFILE source, HPROFILE destination, uint32_t renderingIntent) {
+  transform.inputType = TypeOf(source);
+  if (transform.inputType == 0) return kKuIccFailure;
+  transform.outputType = TypeOf(destination);
+  if (transform.outputType == 0) return kKuIccFailure;
+  HPROFILE profiles[2] = {source, destination};
+  DWORD intent = renderingIntent;
+  transform.transform = KuCmsCreateTransform(profiles, 2, &intent, 1, 3, 1);
+  if (reinterpret_cast<uintptr_t>(transform.transform) < kLowestTransform) {
+    transform.transform = nullptr;
+    return kKuIccFailure;
+  }
+  return kKuIccOk;
+}
+
+}  // namespace
+
+extern "C" {
+
+COLORTYPE KuIccMapTagToType(uint32_t colorSpace) {
+  for (const SpaceType& space : kSpaceTypes) {
+    if (space.signature == colorSpace) return space.type;
+  }
+  return 0;
+}
+
+uint32_t KuIccCreateTransform(KuTransform** transform, HPROFILE source, HPROFILE destination,
+                              uint32_t renderingIntent) {
+  if (transform == nullptr) return kKuIccFailure;
+  *transform = new (std::nothrow) KuTransform{};
+  if (*transform == nullptr) return kKuIccOutOfMemory;
+  const uint32_t status = Create(**transform, source, destination, renderingIntent);
+  if (status != kKuIccOk) {
+    delete *transform;
+    *transform = nullptr;
+  }
+  return status;
+}
+
+uint32_t KuIccDeleteTransform(KuTransform* transform) {
+  if (transform == nullptr) return kKuIccFailure;
+  const BOOL deleted = KuCmsDeleteTransform(transform->transform);
+  delete transform;
+  return KuIccStatusOf(deleted);
+}
+
+uint32_t KuIccMatchColors(KuTransform* transform, uint32_t count, COLOR* colors) {
+  if (transform == nullptr) return kKuIccFailure;
+  return KuIccStatusOf(KuCmsTranslateColors(transform->transform, colors, count, transform->inputType, colors,
+                                            transform->outputType));
+}
+
+uint32_t KuIccCheckColors(KuTransform* transform, uint32_t count, COLOR* colors, uint32_t* outOfGamut) {
+  if (transform == nullptr || outOfGamut == nullptr) return kKuIccFailure;
+  std::unique_ptr<uint8_t[]> results(new (std::nothrow) uint8_t[count]());
+  if (results == nullptr) return kKuIccOutOfMemory;
+  if (!KuCmsCheckColors(transform->transform, colors, count, transform->inputType, results.get())) {
+    return kKuIccFailure;
+  }
+  *outOfGamut = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (results[i] != 0) {
+      *outOfGamut = 0x80000000u;
+      break;
+    }
+  }
+  return kKuIccOk;
+}
+
+KaBool KuIccIsOutOfGamut(const uint32_t* words, uint32_t index) {
+  if (words == nullptr) return 0;
+  return (words[index / 32] >> (31 - index % 32)) & 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,218 @@
+// "tintex profile dir|list|default": the colour directory, the profiles in it
+// and the default profile, as the library finds them; the dispatcher of every
+// "tintex profile" subcommand.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "output.h"
+#include "profile_support.h"
+#include "tintex/cli.h"
+#include "tintex/tintex.h"
+
+namespace cli {
+
+namespace {
+
+struct ColorDirectory {
+  bool known;
+  std::string path;  // empty when the default profile's path names no directory
+};
+
+ColorDirectory FindColorDirectory() {
+  char buffer[1024];
+  uint32_t size = sizeof buffer;
+  if (!PvGetColorDirectory(nullptr, buffer, &size)) return {false, ""};
+  return {true, size > 0 ? std::string(buffer, size - 1) : ""};
+}
+
+std::string ExecutableDirectory() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  const std::string text(path, static_cast<size_t>(length));
+  const size_t slash = text.rfind('/');
+  return slash == std::string::npos || slash == 0 ? "" : text.substr(0, slash);
+}
+
+// The colour environment variable in use, as the library reads them.
+std::pair<const char*, std::string> ColorVariable() {
+  for (const char* name : {"KU_COLOUR", "KU_COLOR"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return {name, value};
+  }
+  return {nullptr, ""};
+}
+
+struct DefaultProfile {
+  uint32_t status;
+  std::string description;
+  Header header;
+};
+
+DefaultProfile OpenDefaultProfile() {
+  DefaultProfile result{};
+  HPROFILE profile = nullptr;
+  result.status = KuIccGetDefaultMonitorProfile(&profile);
+  if (result.status != kKuIccOk) return result;
+  KuIccGetProfileHeader(profile, result.header.get());
+  KuIccCloseProfile(profile);
+  HostString name;
+  if (KuIccGetDefaultMonitorName(name.get()) == kKuIccOk) result.description = name.text();
+  return result;
+}
+
+// Where the directory came from: a default profile opens, the directory is
+// an environment variable's value, or the executable's directory.
+std::string DirectorySource(const ColorDirectory& directory) {
+  if (directory.known && directory.path.empty()) return "registry (the default profile's path names no directory)";
+  if (OpenDefaultProfile().status == kKuIccOk) return "registry (the default profile's directory)";
+  const auto [variable, value] = ColorVariable();
+  if (variable != nullptr && directory.path == value) return variable;
+  if (directory.known && directory.path == ExecutableDirectory()) return "the executable's directory";
+  if (!directory.known) return variable != nullptr ? std::string(variable) + " (too long)" : "none";
+  return "registry (the default profile's directory)";
+}
+
+int Dir(const Args& args) {
+  if (!args.empty()) throw UsageError{"profile dir takes no arguments"};
+  const ColorDirectory directory = FindColorDirectory();
+  const std::string source = DirectorySource(directory);
+  if (!directory.known) {
+    std::fprintf(stderr, "tintex profile dir: no colour directory (%s)\n", source.c_str());
+    return 1;
+  }
+  std::printf("colour directory: %s\nfrom: %s\n", directory.path.empty() ? "(none)" : directory.path.c_str(),
+              source.c_str());
+  return 0;
+}
+
+struct ListedProfile {
+  std::string file;
+  Header header;
+  std::string description;
+};
+
+// The name's header and description; false when it does not open.
+bool Describe(const std::string& file, ListedProfile* listed) {
+  HostString name(file);
+  PROFILE location{};
+  bool opened = false;
+  if (KuIccCreateProfileLocation(name.get(), &location) == kKuIccOk) {
+    HPROFILE profile = nullptr;
+    if (KuIccOpenProfile(&profile, &location, 2) == kKuIccOk) {
+      opened = KuIccGetProfileHeader(profile, listed->header.get()) == kKuIccOk;
+      HostString description;
+      if (KuIccGetName(profile, description.get()) == kKuIccOk) listed->description = description.text();
+      KuIccCloseProfile(profile);
+    }
+  }
+  std::free(location.pProfileData);
+  listed->file = file;
+  return opened;
+}
+
+int List(const Args& args) {
+  const ParsedArgs parsed = ParseArgs(args, {{"--class", 1}, {"--space", 1}, {"--pcs", 1}, {"--json", 0}});
+  if (!parsed.positionals().empty()) throw UsageError{"unexpected argument '" + parsed.positionals()[0] + "'"};
+  ENUMTYPE filter{};
+  filter.dwSize = sizeof filter;
+  filter.dwVersion = ENUM_TYPE_VERSION;
+  if (parsed.Has("--class")) {
+    filter.dwFields |= ET_CLASS;
+    filter.dwClass = ParseSignature(parsed.Values("--class")[0], "--class");
+  }
+  if (parsed.Has("--space")) {
+    filter.dwFields |= ET_DATACOLORSPACE;
+    filter.dwDataColorSpace = ParseSignature(parsed.Values("--space")[0], "--space");
+  }
+  if (parsed.Has("--pcs")) {
+    filter.dwFields |= ET_CONNECTIONSPACE;
+    filter.dwConnectionSpace = ParseSignature(parsed.Values("--pcs")[0], "--pcs");
+  }
+
+  const ColorDirectory directory = FindColorDirectory();
+  if (!directory.known) {
+    std::fprintf(stderr, "tintex profile list: no colour directory\n");
+    return 1;
+  }
+  // Names that do not fit are not listed: the room is generous.
+  std::vector<uint8_t> names(64 * 1024);
+  uint32_t size = static_cast<uint32_t>(names.size());
+  uint32_t count = 0;
+  if (!PvEnumColorProfiles(nullptr, &filter, names.data(), &size, &count)) {
+    std::fprintf(stderr, "tintex profile list: the profiles could not be listed\n");
+    return 1;
+  }
+  std::vector<ListedProfile> profiles;
+  const char* at = reinterpret_cast<const char*>(names.data());
+  for (uint32_t i = 0; i < count; ++i) {
+    ListedProfile listed{};
+    const std::string file = at;
+    at += file.size() + 1;
+    if (Describe(file, &listed)) profiles.push_back(listed);
+  }
+
+  if (parsed.Has("--json")) {
+    JsonWriter json;
+    json.BeginObject().Key("directory").String(directory.path).Key("profiles").BeginArray();
+    for (const ListedProfile& profile : profiles) {
+      json.BeginObject().Key("file").String(profile.file);
+      json.Key("class").String(SignatureText(profile.header.DeviceClass()));
+      json.Key("space").String(SignatureText(profile.header.DataSpace()));
+      json.Key("pcs").String(SignatureText(profile.header.ConnectionSpace()));
+      json.Key("description").String(profile.description).EndObject();
+    }
+    json.EndArray().EndObject().Print();
+    return 0;
+  }
+  std::printf("colour directory: %s\n", directory.path.empty() ? "(none)" : directory.path.c_str());
+  for (const ListedProfile& profile : profiles) {
+    std::printf("%-24s %s %s %s  %s\n", profile.file.c_str(), SignatureText(profile.header.DeviceClass()).c_str(),
+                SignatureText(profile.header.DataSpace()).c_str(),
+                SignatureText(profile.header.ConnectionSpace()).c_str(), profile.description.c_str());
+  }
+  std::printf("%zu profile%s\n", profiles.size(), profiles.size() == 1 ? "" : "s");
+  return 0;
+}
+
+int Default(const Args& args) {
+  if (!args.empty()) {
+    throw UsageError{"setting the default profile is not possible: the library only reads it (no export sets it)"};
+  }
+  const DefaultProfile profile = OpenDefaultProfile();
+  if (profile.status != kKuIccOk) {
+    std::printf("default profile: not set, or it does not open as a profile\n");
+    return 1;
+  }
+  std::printf("default profile: %s\n", profile.description.c_str());
+  std::printf("class %s, space %s, pcs %s\n", SignatureText(profile.header.DeviceClass()).c_str(),
+              SignatureText(profile.header.DataSpace()).c_str(),
+              SignatureText(profile.header.ConnectionSpace()).c_str());
+  const ColorDirectory directory = FindColorDirectory();
+  std::printf("directory: %s\n", directory.known && !directory.path.empty() ? directory.path.c_str() : "(none)");
+  return 0;
+}
+
+}  // namespace
+
+int Profile(const Args& args) {
+  struct Subcommand {
+    const char* name;
+    int (*run)(const Args& args);
+  };
+  static constexpr Subcommand kSubcommands[] = {{"dir", Dir},          {"list", List},         {"default", Default},
+                                                 {"info", ProfileInfo}, {"new", ProfileNew}};
+  if (args.empty()) throw UsageError{"expected a subcommand (see tintex profile --help)"};
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (args[0] == subcommand.name) return subcommand.run(Args(args.begin() + 1, args.end()));
+  }
+  throw UsageError{"unknown subcommand '" + args[0] + "' (see tintex profile --help)"};
+}
+
+}  // namespace cli
