@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -190,9 +191,13 @@ void BM_KuIccMatchColors(benchmark::State& state) {
     return state.SkipWithError("no transform");
   }
   const auto perCall = static_cast<uint32_t>(state.range(1));
-  // In place: what one pass writes, the next reads (any words are colours).
-  std::vector<COLOR> colors = Colors(kBatch);
+  // Matched in place, so each pass starts from a fresh copy (fed its own
+  // output, a transform soon meets the same colour again and lcms2 answers
+  // from its one-colour cache); the lcms2 peer copies as much.
+  const std::vector<COLOR> input = Colors(kBatch);
+  std::vector<COLOR> colors(kBatch);
   for (auto _ : state) {
+    std::copy(input.begin(), input.end(), colors.begin());
     for (uint32_t at = 0; at < kBatch; at += perCall) {
       KuIccMatchColors(transform, perCall, &colors[at]);
     }
@@ -218,10 +223,12 @@ void BM_cmsDoTransform(benchmark::State& state) {
   const uint32_t outChannels = T_CHANNELS(profiles.outFormat);
   std::vector<uint16_t> input;
   for (const COLOR& color : Colors(kBatch)) input.insert(input.end(), color.words, color.words + inChannels);
+  std::vector<uint16_t> colors(input.size());
   std::vector<uint16_t> output(size_t{kBatch} * outChannels);
   for (auto _ : state) {
+    std::copy(input.begin(), input.end(), colors.begin());
     for (uint32_t at = 0; at < kBatch; at += perCall) {
-      cmsDoTransform(transform, &input[size_t{at} * inChannels], &output[size_t{at} * outChannels], perCall);
+      cmsDoTransform(transform, &colors[size_t{at} * inChannels], &output[size_t{at} * outChannels], perCall);
     }
     benchmark::DoNotOptimize(output.data());
   }

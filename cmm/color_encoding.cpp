@@ -51,29 +51,34 @@ const Encoding* EncodingOfSpace(uint32_t colorSpace) {
 }
 
 // The channels start at the first byte of a COLOR in both of its forms.
-std::vector<uint8_t> PackColors(const Encoding& encoding, const COLOR* colors, uint32_t count) {
-  const size_t stride = size_t{encoding.channels} * encoding.channelBytes;
-  std::vector<uint8_t> packed(stride * count);
-  for (uint32_t i = 0; i < count; ++i) {
-    COLOR color = colors[i];
-    if (encoding.type == kKuColorLab) {
-      for (uint32_t channel = 0; channel < encoding.channels; ++channel) {
-        color.words[channel] = LabV2ToV4(color.words[channel]);
-      }
-    }
-    std::memcpy(&packed[stride * i], &color, stride);
+void PackColors(const Encoding& encoding, const COLOR* colors, uint32_t count, std::vector<uint8_t>& packed) {
+  packed.resize(size_t{count} * encoding.channels * encoding.channelBytes);
+  uint8_t* out = packed.data();
+  if (encoding.channelBytes == 1) {
+    for (uint32_t i = 0; i < count; ++i, out += encoding.channels) std::memcpy(out, colors[i].bytes, encoding.channels);
+    return;
   }
-  return packed;
+  const bool lab = encoding.type == kKuColorLab;
+  for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t channel = 0; channel < encoding.channels; ++channel, out += 2) {
+      const uint16_t word = lab ? LabV2ToV4(colors[i].words[channel]) : colors[i].words[channel];
+      std::memcpy(out, &word, 2);
+    }
+  }
 }
 
 void UnpackColors(const Encoding& encoding, const uint8_t* packed, uint32_t count, COLOR* colors) {
-  const size_t stride = size_t{encoding.channels} * encoding.channelBytes;
+  const bool lab = encoding.type == kKuColorLab;
   for (uint32_t i = 0; i < count; ++i) {
     COLOR color{};
-    std::memcpy(&color, packed + stride * i, stride);
-    if (encoding.type == kKuColorLab) {
-      for (uint32_t channel = 0; channel < encoding.channels; ++channel) {
-        color.words[channel] = LabV4ToV2(color.words[channel]);
+    if (encoding.channelBytes == 1) {
+      std::memcpy(color.bytes, packed, encoding.channels);
+      packed += encoding.channels;
+    } else {
+      for (uint32_t channel = 0; channel < encoding.channels; ++channel, packed += 2) {
+        uint16_t word;
+        std::memcpy(&word, packed, 2);
+        color.words[channel] = lab ? LabV4ToV2(word) : word;
       }
     }
     colors[i] = color;

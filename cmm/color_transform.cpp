@@ -27,10 +27,10 @@ std::unique_ptr<ColorTransform> ColorTransform::Create(KuProfileRecord* source, 
 bool ColorTransform::Translate(const COLOR* input, uint32_t count, COLORTYPE inputType, COLOR* output,
                                COLORTYPE outputType) {
   if (inputType != input_->type || outputType != output_->type) return false;
-  const std::vector<uint8_t> in = PackColors(*input_, input, count);
-  std::vector<uint8_t> out(size_t{count} * output_->channels * output_->channelBytes);
-  cmsDoTransform(colors_.get(), in.data(), out.data(), count);
-  UnpackColors(*output_, out.data(), count, output);
+  PackColors(*input_, input, count, in_);
+  out_.resize(size_t{count} * output_->channels * output_->channelBytes);
+  cmsDoTransform(colors_.get(), in_.data(), out_.data(), count);
+  UnpackColors(*output_, out_.data(), count, output);
   return true;
 }
 
@@ -38,8 +38,8 @@ bool ColorTransform::Check(const COLOR* input, uint32_t count, COLORTYPE inputTy
   if (inputType != input_->type) return false;
   if (gamut_ == nullptr) gamut_ = GamutCheck::Create(source_.get(), *input_, destination_.get(), intent_);
   if (gamut_ == nullptr) return false;
-  const std::vector<uint8_t> in = PackColors(*input_, input, count);
-  gamut_->Check(in.data(), count, results);
+  PackColors(*input_, input, count, in_);
+  gamut_->Check(in_.data(), count, results);
   return true;
 }
 

@@ -6,8 +6,8 @@
 #include <lcms2.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "icc/profile_record.h"
@@ -59,7 +59,7 @@ const Encoding* EncodingOfSpace(uint32_t colorSpace);
 // The colours in lcms2's packed layout (Lab words in the version 4 encoding),
 // and back; unpacking writes every byte of each COLOR (those past the
 // channels zero).
-std::vector<uint8_t> PackColors(const Encoding& encoding, const COLOR* colors, uint32_t count);
+void PackColors(const Encoding& encoding, const COLOR* colors, uint32_t count, std::vector<uint8_t>& packed);
 void UnpackColors(const Encoding& encoding, const uint8_t* packed, uint32_t count, COLOR* colors);
 
 // ---- gamut.cpp
@@ -104,6 +104,9 @@ class ColorTransform {
   const Encoding* output_ = nullptr;
   uint32_t intent_ = 0;
   Transform colors_;
+  // Packed colours, kept from call to call (the table's lock serialises the calls).
+  std::vector<uint8_t> in_;
+  std::vector<uint8_t> out_;
   std::unique_ptr<GamutCheck> gamut_;  // made at the first check
 };
 
@@ -114,9 +117,19 @@ inline constexpr uintptr_t kFirstHandle = 256;
 
 // The new transform's handle (never reused while the module is loaded).
 uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform);
+// The table's lock, and the transform with a handle (null for a handle the
+// table does not hold), to be looked up and used only under that lock.
+std::unique_lock<std::mutex> LockTransforms();
+ColorTransform* FindTransform(uintptr_t handle);
+
 // Runs work on the transform with a handle, under the table's lock; false for
 // a handle the table does not hold.
-bool WithTransform(uintptr_t handle, const std::function<bool(ColorTransform&)>& work);
+template <typename Work>
+bool WithTransform(uintptr_t handle, Work&& work) {
+  const std::unique_lock<std::mutex> lock = LockTransforms();
+  ColorTransform* transform = FindTransform(handle);
+  return transform != nullptr && work(*transform);
+}
 bool RemoveTransform(uintptr_t handle);
 
 }  // namespace kucmm

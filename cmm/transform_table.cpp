@@ -29,11 +29,12 @@ uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform) {
   return handle;
 }
 
-bool WithTransform(uintptr_t handle, const std::function<bool(ColorTransform&)>& work) {
+std::unique_lock<std::mutex> LockTransforms() { return std::unique_lock<std::mutex>(TheTable().mutex); }
+
+ColorTransform* FindTransform(uintptr_t handle) {
   Table& table = TheTable();
-  std::lock_guard lock(table.mutex);
   const auto found = table.transforms.find(handle);
-  return found != table.transforms.end() && work(*found->second);
+  return found != table.transforms.end() ? found->second.get() : nullptr;
 }
 
 bool RemoveTransform(uintptr_t handle) {

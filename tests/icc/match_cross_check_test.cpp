@@ -402,11 +402,12 @@ TEST_F(MatchCrossCheck, GamutCheckAgreesWithTheGamutTable) {
   ASSERT_NE(transform, nullptr);
   const LcmsProfile fogra(cmsOpenProfileFromFile(kFogra.c_str(), "r"));
   ASSERT_NE(fogra, nullptr);
-  const auto* table = static_cast<const cmsPipeline*>(cmsReadTag(fogra.get(), static_cast<cmsTagSignature>(KuSignature("gamt"))));
+  const auto gamt = static_cast<cmsTagSignature>(KuSignature("gamt"));
+  const auto* table = static_cast<const cmsPipeline*>(cmsReadTag(fogra.get(), gamt));
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(cmsPipelineInputChannels(table), 3u);
   uint8_t type[4] = {};
-  ASSERT_EQ(cmsReadRawTag(fogra.get(), static_cast<cmsTagSignature>(KuSignature("gamt")), type, 4), 4u);
+  ASSERT_EQ(cmsReadRawTag(fogra.get(), gamt, type, 4), 4u);
   ASSERT_EQ(std::string(reinterpret_cast<char*>(type), 4), "mft2") << "a lut16 reads version 2 Lab words";
 
   size_t outside = 0;

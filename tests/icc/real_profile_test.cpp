@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +15,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Argyll's iccdump reads a profile in full and says so when something is off.
+bool IccdumpAccepts(const std::string& path) {
+  const std::string command = "iccdump -v3 '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return false;
+  std::string output;
+  char chunk[4096];
+  while (size_t got = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, got);
+  const int status = pclose(pipe);
+  std::transform(output.begin(), output.end(), output.begin(), [](unsigned char c) { return std::tolower(c); });
+  return status == 0 && output.find("error") == std::string::npos && output.find("warning") == std::string::npos;
+}
 
 struct LcmsProfile {
   explicit LcmsProfile(const std::string& path) : handle(cmsOpenProfileFromFile(path.c_str(), "r")) {}
@@ -129,6 +144,10 @@ class RealProfileTest : public ProfileTest {
       EXPECT_EQ(after, before);
       for (const uint32_t tag : tags) EXPECT_EQ(rewritten.Raw(tag), peer.Raw(tag)) << SigText(tag);
     }
+    // What iccdump reads without complaint, it still reads so once written back.
+    if (IccdumpAccepts(path)) {
+      EXPECT_TRUE(IccdumpAccepts(copy)) << path;
+    }
     return valid != 0;
   }
 };
@@ -154,6 +173,7 @@ class DebianProfileTest : public RealProfileTest, public ::testing::WithParamInt
 
 TEST_P(DebianProfileTest, EveryVersion2ProfileOpensValidatesAndWritesBackUnchanged) {
   const Package& package = GetParam();
+  ASSERT_EQ(std::system("command -v iccdump >/dev/null"), 0) << "Argyll's iccdump is needed (package argyll)";
   const fs::path directory = package.directory;
   if (!fs::is_directory(directory)) {
     GTEST_SKIP() << "Debian package " << package.name << " is not installed (no " << package.directory

@@ -98,7 +98,8 @@ int ProfileInfo(const Args& args) {
     json.Key("header").BeginObject();
     json.Key("size").Integer(header.At(0)).Key("cmm").String(Tagged(header.At(4)));
     json.Key("version").String(VersionText(header.At(8)));
-    json.Key("class").String(SignatureText(header.DeviceClass())).Key("space").String(SignatureText(header.DataSpace()));
+    json.Key("class").String(SignatureText(header.DeviceClass()));
+    json.Key("space").String(SignatureText(header.DataSpace()));
     json.Key("pcs").String(SignatureText(header.ConnectionSpace())).Key("date").String(DateText(header));
     json.Key("signature").String(SignatureText(header.At(36))).Key("platform").String(Tagged(header.At(40)));
     json.Key("flags").Integer(header.At(44)).Key("manufacturer").String(Tagged(header.At(48)));
