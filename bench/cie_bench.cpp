@@ -6,24 +6,15 @@
 #include <array>
 #include <vector>
 
+#include "bench_context.h"
 #include "tintex/tintex.h"
 
 namespace {
 
-constexpr float kWhite[3] = {95.02414f, 100.0f, 108.73967f};
+constexpr const float* kWhite = kBenchWhite;
 constexpr int kBatch = 1024;
 
-// A current context holding only the white, for as long as the program runs.
-KaContext& Context() {
-  static KaContext context = [] {
-    KaContext c{};
-    for (int i = 0; i < 3; ++i) c.white[i] = kWhite[i];
-    return c;
-  }();
-  static const bool current = (KaSetContext(&context), true);
-  (void)current;
-  return context;
-}
+KaContext& Context() { return BenchContext(); }
 
 const cmsCIEXYZ& LcmsWhite() {
   static const cmsCIEXYZ white = {kWhite[0] / 100.0, kWhite[1] / 100.0, kWhite[2] / 100.0};

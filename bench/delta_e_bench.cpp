@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench_context.h"
 #include "tintex/tintex.h"
 
 namespace {
@@ -17,18 +18,7 @@ struct Pairs {
   std::vector<cmsCIELab> labStandards, labSamples;
 };
 
-KaContext& Context() {
-  static KaContext context = [] {
-    KaContext c{};
-    c.white[0] = 95.02414f;
-    c.white[1] = 100.0f;
-    c.white[2] = 108.73967f;
-    return c;
-  }();
-  static const bool current = (KaSetContext(&context), true);
-  (void)current;
-  return context;
-}
+KaContext& Context() { return BenchContext(); }
 
 const Pairs& Batch() {
   static const Pairs pairs = [] {

@@ -6,25 +6,17 @@
 #include <vector>
 
 #include "models/monitor.h"
+#include "bench_context.h"
 #include "tintex/tintex.h"
 
 namespace {
 
-constexpr float kWhite[3] = {95.02414f, 100.0f, 108.73967f};
+constexpr const float* kWhite = kBenchWhite;
 constexpr int kBatch = 1024;
 
-// The default monitor on the current context; the benchmark's own context,
-// holding only the D65 white, when none is current yet.
+// The default monitor on the benchmarks' context.
 void Monitor() {
-  static KaContext own{};
-  static const bool ready = [] {
-    if (KaGetContext() == nullptr) {
-      for (int i = 0; i < 3; ++i) own.white[i] = kWhite[i];
-      KaSetContext(&own);
-    }
-    KaSetDefaultMonitor();
-    return true;
-  }();
+  static const bool ready = (BenchContext(), KaSetDefaultMonitor(), true);
   (void)ready;
 }
 

@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 
+#include "bench_context.h"
 #include "colorimetry/colorimetry.h"
 
 namespace {
 
 // A context with the CIE 1931 observer and a smooth illuminant.
 KaContext* Context() {
-  static KaContext context{};
+  KaContext& context = BenchContext();
   static const bool ready = [] {
-    KaSetContext(&context);
     if (!KaLoadObserver("CIE1931")) return false;
     float illuminant[kKaSpectrumSamples];
     for (int i = 0; i < kKaSpectrumSamples; ++i) illuminant[i] = 0.5f + 0.5f * i / (kKaSpectrumSamples - 1);
