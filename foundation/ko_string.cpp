@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "foundation/ko_exception.h"
+#include "tintex/profile.h"
 #include "platform/platform.h"
+
+// Hosts lay out a string over their own buffer with the public fields.
+static_assert(sizeof(KoString) == sizeof(KoStringFields) && alignof(KoString) == alignof(KoStringFields));
 
 namespace {
 

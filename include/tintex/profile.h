@@ -184,7 +184,17 @@ TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phIlluminant) == 68, "PROFILEHEADER
 TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phCreator) == 80, "PROFILEHEADER.phCreator");
 TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phReserved) == 84, "PROFILEHEADER.phReserved");
 
-/* The foundation's string (a C++ class). */
+/* The foundation's string (a C++ class). A host passes one over a buffer of
+ * its own by laying out these fields with ownsBuffer 0: the library then fills
+ * the buffer within its capacity and never frees or replaces it (a text that
+ * does not fit is a failure). */
+typedef struct KoStringFields {
+  uint32_t capacity; /* bytes of buffer, the NUL included */
+  char* buffer;
+  uint8_t ownsBuffer;
+  uint32_t length; /* characters before the NUL */
+} KoStringFields;
+
 #ifdef __cplusplus
 }
 class KoString;

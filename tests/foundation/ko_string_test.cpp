@@ -1,5 +1,8 @@
 #include "foundation/ko_string.h"
 
+#include "foundation/ko_exception.h"
+#include "tintex/profile.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -291,6 +294,24 @@ TEST(KoString, CompareWithCaseRespectedTellsCasesApart) {
   EXPECT_NE(KoString::Compare("abc", "ABC", false, -1, -1), 0);
   EXPECT_EQ(KoString::Compare("abc", "ABC", false, -1, -1),
             -KoString::Compare("ABC", "abc", false, -1, -1));
+}
+
+}  // namespace
+
+namespace {
+
+// A host's string over its own buffer, laid out with the public fields.
+TEST(KoStringHostBuffer, FillsTheBufferAndRefusesWhatDoesNotFit) {
+  char storage[8] = "xxxxxxx";
+  KoStringFields fields = {sizeof storage, storage, 0, 0};
+  KoString& string = *reinterpret_cast<KoString*>(&fields);
+  string.Assign("abc", 3);
+  EXPECT_STREQ(storage, "abc");
+  EXPECT_EQ(fields.length, 3u);
+  EXPECT_EQ(fields.buffer, storage);
+  EXPECT_THROW(string.Assign("too long!", 9), KoMemStoreException);
+  EXPECT_STREQ(storage, "abc");  // unchanged when it does not fit
+  EXPECT_EQ(fields.buffer, storage);
 }
 
 }  // namespace

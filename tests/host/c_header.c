@@ -6,3 +6,5 @@
 size_t TintexCRecordSize(void) { return sizeof(VuDerev); }
 size_t TintexCContextSize(void) { return sizeof(KaContext); }
 size_t TintexCContextHandlesOffset(void) { return offsetof(KaContext, monitorProfile); }
+size_t TintexCProfileHeaderSize(void) { return sizeof(PROFILEHEADER); }
+size_t TintexCSearchRecordSize(void) { return sizeof(KuProfileSearchRecord); }

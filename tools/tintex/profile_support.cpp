@@ -6,7 +6,7 @@ namespace cli {
 
 HostString::HostString(const std::string& text) : bytes_(1024, '\0') {
   std::strncpy(bytes_.data(), text.c_str(), bytes_.size() - 1);
-  string_ = {static_cast<uint32_t>(bytes_.size()), bytes_.data(), false,
+  string_ = {static_cast<uint32_t>(bytes_.size()), bytes_.data(), 0,
              static_cast<uint32_t>(std::strlen(bytes_.data()))};
 }
 

@@ -26,14 +26,8 @@ class HostString {
   std::string text() const { return std::string(string_.buffer, string_.length); }
 
  private:
-  struct FixedString {
-    uint32_t capacity;
-    char* buffer;
-    bool ownsBuffer;
-    uint32_t length;
-  };
   std::vector<char> bytes_;
-  FixedString string_;
+  KoStringFields string_;
 };
 
 // The 128-byte header as the profile API gives it: host-order numbers at the
