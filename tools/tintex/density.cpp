@@ -6,7 +6,7 @@
 #include "density_filters.h"
 #include "options.h"
 #include "output.h"
-#include "spectrum_input.h"
+#include "sample_input.h"
 #include "tintex/cli.h"
 #include "tintex/tintex.h"
 

@@ -5,7 +5,7 @@
 #include "options.h"
 #include "output.h"
 #include "spaces.h"
-#include "spectrum_input.h"
+#include "sample_input.h"
 #include "tintex/cli.h"
 
 namespace cli {

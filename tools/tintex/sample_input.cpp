@@ -1,4 +1,4 @@
-#include "spectrum_input.h"
+#include "sample_input.h"
 
 #include <cctype>
 #include <cerrno>
