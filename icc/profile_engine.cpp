@@ -58,6 +58,7 @@ void Release(KuProfileRecord* record) {
   std::free(record->elementData);
   std::free(record->tagTable);
   if (record->file != 0 && record->file != platform::kInvalidFile) platform::CloseHandle(record->file);
+  KuDropReadAhead(*record);
   std::free(record->path);
   std::free(record);
 }

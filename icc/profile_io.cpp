@@ -1,5 +1,7 @@
 #include "icc/profile_io.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/platform.h"
@@ -26,16 +28,60 @@ bool Transferred(const KuProfileRecord& record, bool worked, uint32_t done, uint
   return complete;
 }
 
+constexpr uint32_t kReadAheadSize = 16384;
+
+// Reads up to a block from offset into the record's read-ahead buffer; false
+// when nothing could be read.
+bool FillReadAhead(const KuProfileRecord& record, uint32_t offset) {
+  record.readAheadLength = 0;
+  if (record.readAhead == nullptr) {
+    record.readAhead = static_cast<uint8_t*>(std::malloc(kReadAheadSize));
+    if (record.readAhead == nullptr) return false;
+  }
+  if (!SeekTo(record, offset)) return false;
+  uint32_t done = 0;
+  if (!platform::ReadFile(record.file, record.readAhead, kReadAheadSize, &done)) {
+    record.filePosition = -1;
+    return false;
+  }
+  record.filePosition = record.filePosition + done;
+  record.readAheadStart = offset;
+  record.readAheadLength = done;
+  return done > 0;
+}
+
 }  // namespace
 
 bool KuReadAt(const KuProfileRecord& record, uint32_t offset, void* buffer, uint32_t count) {
+  // Small elements lie close together: one read of a block serves the next ones.
+  const uint64_t end = uint64_t{offset} + count;
+  if (count <= kReadAheadSize) {
+    const bool buffered = offset >= record.readAheadStart &&
+                          end <= uint64_t{record.readAheadStart} + record.readAheadLength;
+    if (!buffered && FillReadAhead(record, offset) && end <= uint64_t{offset} + record.readAheadLength) {
+      std::memcpy(buffer, record.readAhead, count);
+      return true;
+    }
+    if (buffered) {
+      std::memcpy(buffer, record.readAhead + (offset - record.readAheadStart), count);
+      return true;
+    }
+  }
   if (!SeekTo(record, offset)) return false;
   uint32_t done = 0;
   const bool worked = platform::ReadFile(record.file, buffer, count, &done);
   return Transferred(record, worked, done, count);
 }
 
+void KuDropReadAhead(const KuProfileRecord& record) {
+  std::free(record.readAhead);
+  record.readAhead = nullptr;
+  record.readAheadStart = 0;
+  record.readAheadLength = 0;
+}
+
 bool KuWriteAt(const KuProfileRecord& record, uint32_t offset, const void* buffer, uint32_t count) {
+  record.readAheadLength = 0;  // what was read ahead may be overwritten now
   if (!SeekTo(record, offset)) return false;
   uint32_t done = 0;
   const bool worked = platform::WriteFile(record.file, buffer, count, &done);

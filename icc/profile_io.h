@@ -9,6 +9,8 @@
 // seek, or a short transfer.
 bool KuReadAt(const KuProfileRecord& record, uint32_t offset, void* buffer, uint32_t count);
 bool KuWriteAt(const KuProfileRecord& record, uint32_t offset, const void* buffer, uint32_t count);
+// Releases what was read ahead.
+void KuDropReadAhead(const KuProfileRecord& record);
 
 // Big-endian 32-bit numbers of the file.
 inline uint32_t KuLoadBE32(const uint8_t* bytes) {

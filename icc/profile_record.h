@@ -98,6 +98,10 @@ struct KuProfileRecord {
   mutable int64_t filePosition;
   // Makes elementData[index] resident (read from the file); 1 on success. Set by the engine.
   uint8_t (*loadElement)(KuProfileRecord* record, uint32_t index);
+  // The engine's own: the file bytes last read ahead, from readAheadStart.
+  mutable uint8_t* readAhead;
+  mutable uint32_t readAheadStart;
+  mutable uint32_t readAheadLength;
 };
 
 // Index of the entry with a signature, or -1 when the table has none.

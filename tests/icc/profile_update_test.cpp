@@ -50,6 +50,29 @@ TEST_F(ProfileUpdateTest, NewProfileIsWrittenAndReadBack) {
   EXPECT_EQ(Element(record, "cprt"), Pattern(14, 2));
 }
 
+// Elements read before a write-back are read again from the file after it, not
+// from what was read ahead.
+TEST_F(ProfileUpdateTest, ElementsReadBeforeAWriteBackComeFromTheNewFile) {
+  ProfileBytes built;
+  built.elements = {{"desc", Pattern(40, 1)}, {"cprt", Pattern(20, 2)}, {"wtpt", Pattern(20, 3)}};
+  const std::string path = Write("read-ahead.icc", built.Build());
+  KuProfileRecord* record = OpenOk(path, kKuAccessReadWrite);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(Element(record, "cprt"), Pattern(20, 2));
+  EXPECT_EQ(Element(record, "wtpt"), Pattern(20, 3));
+  Store(record, "cprt", Pattern(20, 9));
+  Store(record, "desc", Pattern(60, 8));  // grows: the elements behind it move
+  EXPECT_EQ(KuProfileUpdate(record), kKuOk);
+  EXPECT_EQ(Element(record, "cprt"), Pattern(20, 9));
+  EXPECT_EQ(Element(record, "desc"), Pattern(60, 8));
+  EXPECT_EQ(Element(record, "wtpt"), Pattern(20, 3));
+  Close(record);
+  KuProfileRecord* reopened = OpenOk(path, kKuAccessRead);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Element(reopened, "cprt"), Pattern(20, 9));
+  EXPECT_EQ(Element(reopened, "wtpt"), Pattern(20, 3));
+}
+
 TEST_F(ProfileUpdateTest, ProfileWithoutElementsIsItsHeaderAlone) {
   const std::string path = Write("bare.icc", {});
   KuProfileRecord* record = OpenOk(path, kKuAccessReadWrite);
