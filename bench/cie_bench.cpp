@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const float* kWhite = kBenchWhite;
-constexpr int kBatch = 1024;
+constexpr int kBatch = kBenchBatch;
 
 KaContext& Context() { return BenchContext(); }
 
@@ -23,17 +23,7 @@ const cmsCIEXYZ& LcmsWhite() {
 
 // Colours spread over the cube up to the white, dark ones included.
 const std::vector<std::array<float, 3>>& Colours() {
-  static const std::vector<std::array<float, 3>> colours = [] {
-    std::vector<std::array<float, 3>> c(kBatch);
-    unsigned seed = 12345;
-    for (auto& xyz : c) {
-      for (int i = 0; i < 3; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        xyz[i] = kWhite[i] * static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
-      }
-    }
-    return c;
-  }();
+  static const std::vector<std::array<float, 3>> colours = BenchColours(12345);
   return colours;
 }
 

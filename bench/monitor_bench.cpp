@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr const float* kWhite = kBenchWhite;
-constexpr int kBatch = 1024;
+constexpr int kBatch = kBenchBatch;
 
 // The default monitor on the benchmarks' context.
 void Monitor() {
@@ -23,17 +22,7 @@ void Monitor() {
 // Colours spread over the cube up to the white: many are outside the monitor's
 // gamut and take the gamut step.
 const std::vector<std::array<float, 3>>& Colours() {
-  static const std::vector<std::array<float, 3>> colours = [] {
-    std::vector<std::array<float, 3>> c(kBatch);
-    unsigned seed = 4711;
-    for (auto& xyz : c) {
-      for (int i = 0; i < 3; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        xyz[i] = kWhite[i] * static_cast<float>((seed >> 8) & 0xFFFF) / 65535.0f;
-      }
-    }
-    return c;
-  }();
+  static const std::vector<std::array<float, 3>> colours = BenchColours(4711);
   return colours;
 }
 

@@ -22,19 +22,9 @@ COLOR LabColor(double l, double a, double b) {
 // A lut16 "gamt" table that knows nothing of the printer: every colour
 // darker than about L 50 is out of gamut, every lighter one inside.
 Bytes DarkIsOutOfGamut() {
-  Bytes bytes = {'m', 'f', 't', '2', 0, 0, 0, 0, 3, 1, 3, 0};
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) PutBig32(bytes, row == column ? 0x10000 : 0);
-  }
-  PutBig16(bytes, 2);
-  PutBig16(bytes, 2);
-  for (int channel = 0; channel < 3; ++channel) {
-    PutBig16(bytes, 0);
-    PutBig16(bytes, 65535);
-  }
+  Bytes bytes = Lut16FromThree(1, 3);
   for (int point = 0; point < 27; ++point) PutBig16(bytes, point / 9 == 0 ? 65535 : 0);
-  PutBig16(bytes, 0);
-  PutBig16(bytes, 65535);
+  AppendIdentityTables(bytes, 1);
   return bytes;
 }
 

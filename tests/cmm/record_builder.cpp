@@ -48,26 +48,13 @@ std::unique_ptr<TestRecord> InitProfile(uint32_t cmmType, uint32_t colorSpace, u
   return profile;
 }
 
-// lut16 from three channels to three: identity matrix and tables, two grid
-// points per channel.
+// lut16 from three channels to three: identity matrix, tables and grid.
 Bytes IdentityLut() {
-  Bytes bytes = {'m', 'f', 't', '2', 0, 0, 0, 0, 3, 3, 2, 0};
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) PutBig32(bytes, row == column ? 0x10000 : 0);
-  }
-  PutBig16(bytes, 2);
-  PutBig16(bytes, 2);
-  for (int channel = 0; channel < 3; ++channel) {
-    PutBig16(bytes, 0);
-    PutBig16(bytes, 65535);
-  }
+  Bytes bytes = Lut16FromThree(3, 2);
   for (int point = 0; point < 8; ++point) {
     for (int channel = 0; channel < 3; ++channel) PutBig16(bytes, (point >> (2 - channel)) & 1 ? 65535 : 0);
   }
-  for (int channel = 0; channel < 3; ++channel) {
-    PutBig16(bytes, 0);
-    PutBig16(bytes, 65535);
-  }
+  AppendIdentityTables(bytes, 3);
   return bytes;
 }
 
@@ -94,6 +81,24 @@ void PutBig16(Bytes& bytes, uint16_t value) {
 
 void PutBig32(Bytes& bytes, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+Bytes Lut16FromThree(uint8_t outputChannels, uint8_t gridPoints) {
+  Bytes bytes = {'m', 'f', 't', '2', 0, 0, 0, 0, 3, outputChannels, gridPoints, 0};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) PutBig32(bytes, row == column ? 0x10000 : 0);
+  }
+  PutBig16(bytes, 2);  // input table entries
+  PutBig16(bytes, 2);  // output table entries
+  AppendIdentityTables(bytes, 3);
+  return bytes;
+}
+
+void AppendIdentityTables(Bytes& bytes, int channels) {
+  for (int channel = 0; channel < channels; ++channel) {
+    PutBig16(bytes, 0);
+    PutBig16(bytes, 65535);
+  }
 }
 
 Bytes XYZElement(int32_t x, int32_t y, int32_t z) {

@@ -50,4 +50,10 @@ std::unique_ptr<TestRecord> MRGBIdentity();
 // Element layouts.
 void PutBig16(Bytes& bytes, uint16_t value);
 void PutBig32(Bytes& bytes, uint32_t value);
+
+// The start of a lut16 element from three channels: identity matrix and input
+// tables; the caller appends the grid and the output tables.
+Bytes Lut16FromThree(uint8_t outputChannels, uint8_t gridPoints);
+// Identity tables (0, 65535) for the given number of channels.
+void AppendIdentityTables(Bytes& bytes, int channels);
 Bytes XYZElement(int32_t x, int32_t y, int32_t z);
