@@ -1,7 +1,6 @@
 // Transforms between two profile records. Every transform evaluates its
-// whole pipeline for each colour (no precalculated grid): the library asks for
-// best quality and matches one colour at a time, where building a grid would
-// cost far more than it saves.
+// whole pipeline for each colour (no precalculated grid, whose interpolation
+// would move results by several units): the library asks for best quality.
 #include "cmm/kucmm.h"
 
 namespace kucmm {
@@ -17,9 +16,11 @@ std::unique_ptr<ColorTransform> ColorTransform::Create(KuProfileRecord* source, 
   transform->destination_ = OpenRecordProfile(*destination);
   if (transform->source_ == nullptr || transform->destination_ == nullptr) return nullptr;
   transform->intent_ = intent;
-  transform->colors_.reset(cmsCreateTransform(transform->source_.get(), transform->input_->format,
-                                              transform->destination_.get(), transform->output_->format, intent,
-                                              cmsFLAGS_NOOPTIMIZE));
+  const cmsContext context = TransformContext();
+  if (context == nullptr) return nullptr;
+  transform->colors_.reset(cmsCreateTransformTHR(context, transform->source_.get(), transform->input_->format,
+                                                 transform->destination_.get(), transform->output_->format, intent,
+                                                 0));
   if (transform->colors_ == nullptr) return nullptr;
   return transform;
 }

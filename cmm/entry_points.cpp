@@ -8,16 +8,6 @@
 
 namespace {
 
-void IgnoreLcmsError(cmsContext, cmsUInt32Number, const char*) {}
-
-void SetUpLcms() {
-  static const bool done = [] {
-    cmsSetLogErrorHandler(IgnoreLcmsError);
-    return true;
-  }();
-  (void)done;
-}
-
 uintptr_t HandleOf(HTRANSFORM transform) { return reinterpret_cast<uintptr_t>(transform); }
 
 }  // namespace
@@ -26,7 +16,7 @@ extern "C" {
 
 int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
                                 uint8_t* results) {
-  SetUpLcms();
+  kucmm::SetUpLcms();
   if (count > 0 && (input == nullptr || results == nullptr)) return 0;
   try {
     return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& colors) {
@@ -38,7 +28,7 @@ int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t cou
 }
 
 int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint8_t* results, uint32_t count) {
-  SetUpLcms();
+  kucmm::SetUpLcms();
   if (count > 0 && (triples == nullptr || results == nullptr)) return 0;
   try {
     const auto* bytes = static_cast<const uint8_t*>(triples);
@@ -59,7 +49,7 @@ int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint
 
 HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents,
                                                    uint32_t intentCount, uint32_t /*flags*/) {
-  SetUpLcms();
+  kucmm::SetUpLcms();
   if (profiles == nullptr || profileCount != 2 || intents == nullptr || intentCount != 1) return nullptr;
   try {
     auto transform = kucmm::ColorTransform::Create(static_cast<KuProfileRecord*>(profiles[0]),
@@ -73,7 +63,7 @@ HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t 
 
 int32_t KUCMM_API CMTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
                                     COLOR* output, COLORTYPE outputType) {
-  SetUpLcms();
+  kucmm::SetUpLcms();
   if (count > 0 && (input == nullptr || output == nullptr)) return 0;
   try {
     return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& colors) {

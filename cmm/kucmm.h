@@ -28,6 +28,21 @@ using Profile = std::unique_ptr<void, ProfileCloser>;
 using Transform = std::unique_ptr<void, TransformDeleter>;
 using Pipeline = std::unique_ptr<cmsPipeline, PipelineFreer>;
 
+// ---- lcms_context.cpp
+
+// Sets lcms2's global error handler to silence, once.
+void SetUpLcms();
+// The context the module's colour transforms are made in. Null when lcms2
+// cannot make it.
+cmsContext TransformContext();
+
+// ---- compiled_pipeline.cpp
+
+// The lcms2 plug-in that gives every transform of words in its context an
+// exact evaluation of its whole pipeline (lcms2's own results, as without
+// optimisation) through a form compiled once per transform.
+void* CompiledPipelinePlugin();
+
 // ---- record_bytes.cpp
 
 // The record as the bytes of an ICC file: header (its size field set to the

@@ -185,3 +185,24 @@ std::unique_ptr<TestRecord> LutIdentity(uint32_t colorSpace) {
 }
 
 std::unique_ptr<TestRecord> MRGBIdentity() { return InitProfile(KuSignature("kuCM"), KuSignature("mRGB"), 3); }
+
+Bytes IccBytes(const TestRecord& profile) {
+  uint8_t header[128];
+  KuHeaderToFileOrder(profile.record.header, header);
+  Bytes bytes(header, header + 128);
+  PutBig32(bytes, static_cast<uint32_t>(profile.table.size()));
+  uint32_t offset = static_cast<uint32_t>(132 + 12 * profile.table.size());
+  for (size_t i = 0; i < profile.table.size(); ++i) {
+    PutBig32(bytes, profile.table[i].signature);
+    PutBig32(bytes, offset);
+    PutBig32(bytes, static_cast<uint32_t>(profile.elements[i].size()));
+    offset += (static_cast<uint32_t>(profile.elements[i].size()) + 3) & ~3u;
+  }
+  for (const Bytes& element : profile.elements) {
+    bytes.insert(bytes.end(), element.begin(), element.end());
+    bytes.resize((bytes.size() + 3) & ~size_t{3});
+  }
+  const auto size = static_cast<uint32_t>(bytes.size());
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+  return bytes;
+}

@@ -57,3 +57,7 @@ Bytes Lut16FromThree(uint8_t outputChannels, uint8_t gridPoints);
 // Identity tables (0, 65535) for the given number of channels.
 void AppendIdentityTables(Bytes& bytes, int channels);
 Bytes XYZElement(int32_t x, int32_t y, int32_t z);
+
+// The record as an ICC file: header, tag table, then the elements in table
+// order (each 4-byte aligned).
+Bytes IccBytes(const TestRecord& profile);

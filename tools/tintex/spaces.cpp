@@ -189,7 +189,10 @@ std::vector<double> GetComponents(const VuDerev& color, const Space& space) {
 
 std::string FormatComponents(const Space& space, const std::vector<double>& values) {
   std::string text;
-  for (const double value : values) text += (text.empty() ? "" : " ") + FormatComponent(space, value);
+  for (const double value : values) {
+    if (!text.empty()) text += ' ';
+    text += FormatComponent(space, value);
+  }
   return text;
 }
 
