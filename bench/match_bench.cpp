@@ -1,9 +1,11 @@
 // Colour matching through the profile API and the real colour-matching module
 // against lcms2 used directly on the same profiles: making a transform, and
-// matching one colour per call and 1,000 per call. The module evaluates the
-// whole pipeline for each colour, so the lcms2 peer of the same work is made
-// with cmsFLAGS_NOOPTIMIZE; lcms2's default (a precalculated grid) is shown
-// beside it.
+// matching one colour per call and 1,000 per call. The module gives, word for
+// word, lcms2's evaluation of the whole pipeline, so the lcms2 peer of the
+// same work is made with cmsFLAGS_NOOPTIMIZE. lcms2's default (a precalculated
+// grid, whose results lie thousands of units off for some colours) is shown
+// beside it; making a transform, the module compiles its pipeline into tables
+// much as lcms2's default samples it into the grid.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 

@@ -380,12 +380,13 @@ void* CopyCompiled(cmsContext, const void* data) {
   return static_cast<const CompiledPipeline*>(data)->Copy().release();
 }
 
-// Colours in words get the compiled form; when a pipeline cannot be
-// compiled it is left as it is, so lcms2 evaluates it exactly all the same.
-// Floating-point transforms are lcms2's own business.
+// Every pipeline of the context is taken as done, so that lcms2 never
+// optimises one itself. Colours in words get the compiled form; a pipeline
+// that cannot be compiled, or one of floating-point colours (which never
+// reach the compiled form), lcms2 evaluates exactly as it stands.
 cmsBool CompilePipeline(cmsPipeline** pipeline, cmsUInt32Number, cmsUInt32Number* inputFormat,
                         cmsUInt32Number* outputFormat, cmsUInt32Number*) {
-  if (T_FLOAT(*inputFormat) || T_FLOAT(*outputFormat)) return FALSE;
+  if (T_FLOAT(*inputFormat) || T_FLOAT(*outputFormat)) return TRUE;
   try {
     std::unique_ptr<CompiledPipeline> compiled = CompiledPipeline::Compile(*pipeline);
     if (compiled != nullptr) {
