@@ -10,6 +10,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,16 @@ void BM_cmsDoTransform(benchmark::State& state) {
     benchmark::DoNotOptimize(output.data());
   }
   cmsDeleteTransform(transform);
+  // How far these words lie from the whole pipeline's, colour by colour.
+  cmsHTRANSFORM exact = cmsCreateTransform(profiles.source, profiles.inFormat, profiles.destination,
+                                           profiles.outFormat, 0, cmsFLAGS_NOOPTIMIZE);
+  if (exact == nullptr) return state.SkipWithError("no exact transform");
+  std::vector<uint16_t> expected(output.size());
+  cmsDoTransform(exact, input.data(), expected.data(), kBatch);
+  cmsDeleteTransform(exact);
+  int worst = 0;
+  for (size_t i = 0; i < output.size(); ++i) worst = std::max(worst, std::abs(int{output[i]} - int{expected[i]}));
+  state.counters["worst_units"] = worst;
   state.SetItemsProcessed(state.iterations() * kBatch);
   state.SetLabel(std::string(PairName(state.range(0))) + (flags != 0 ? " NOOPTIMIZE" : " default"));
 }
