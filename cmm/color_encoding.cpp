@@ -69,19 +69,18 @@ void PackColors(const Encoding& encoding, const COLOR* colors, uint32_t count, s
 
 void UnpackColors(const Encoding& encoding, const uint8_t* packed, uint32_t count, COLOR* colors) {
   const bool lab = encoding.type == kKuColorLab;
-  for (uint32_t i = 0; i < count; ++i) {
-    COLOR color{};
-    if (encoding.channelBytes == 1) {
-      std::memcpy(color.bytes, packed, encoding.channels);
-      packed += encoding.channels;
-    } else {
-      for (uint32_t channel = 0; channel < encoding.channels; ++channel, packed += 2) {
-        uint16_t word;
-        std::memcpy(&word, packed, 2);
-        color.words[channel] = lab ? LabV4ToV2(word) : word;
+  const size_t size = size_t{encoding.channels} * encoding.channelBytes;
+  for (uint32_t i = 0; i < count; ++i, packed += size) {
+    // Straight into the array: a COLOR put together on the stack would be
+    // read back before its bytes had landed.
+    COLOR& color = colors[i];
+    color = COLOR{};
+    std::memcpy(color.bytes, packed, size);
+    if (lab) {
+      for (uint32_t channel = 0; channel < encoding.channels; ++channel) {
+        color.words[channel] = LabV4ToV2(color.words[channel]);
       }
     }
-    colors[i] = color;
   }
 }
 

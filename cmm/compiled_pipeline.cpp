@@ -8,13 +8,15 @@
 //    becomes one table of result words per output channel;
 //  - the stages between run one after another: matrices and curves here,
 //    16-bit tables through lcms2's own interpolators, anything else through
-//    lcms2 itself.
+//    lcms2 itself; steps that read and write words (tables and tabulated
+//    curves) pass the words along without conversions.
 // Each step repeats lcms2's own arithmetic, conversions included.
 #include <lcms2_plugin.h>
 
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "cmm/kucmm.h"
@@ -44,79 +46,108 @@ uint16_t SaturateWord(double d) {
 // of this product, and the product is several times quicker.
 cmsFloat32Number WordToValue(uint32_t word) { return static_cast<cmsFloat32Number>(word * (1.0 / 65535.0)); }
 
+class WordStep;
+
 class Step {
  public:
   virtual ~Step() = default;
   virtual void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const = 0;
   // True when each output channel depends on the same input channel alone.
   virtual bool Separable() const = 0;
-  // True when the step reads its input only as words.
-  virtual bool ReadsWords() const = 0;
+  // The step as one that reads and writes words only; null for others.
+  virtual const WordStep* Words() const { return nullptr; }
   uint32_t inputs = 0;
   uint32_t outputs = 0;
 };
 
-// lcms2 evaluates a tabulated curve on the word of its input, by linear
-// interpolation in fixed point between the table's entries; other curves
-// (parametric or in segments) it evaluates in floating point.
-class CurvesStep : public Step {
+// A step that lcms2 evaluates on the words of its input and whose results are
+// words: a run of such steps passes words along as they are.
+class WordStep : public Step {
  public:
-  explicit CurvesStep(const _cmsStageToneCurvesData& data) : curves_(data.TheCurves, data.TheCurves + data.nCurves) {
-    inputs = outputs = data.nCurves;
-    tabulated_ = true;
-    for (const cmsToneCurve* curve : curves_) {
-      tables_.push_back(Table{cmsGetToneCurveEstimatedTable(curve), cmsGetToneCurveEstimatedTableEntries(curve) - 1});
-      tabulated_ = tabulated_ && IsTabulated(curve, tables_.back());
-    }
+  virtual void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const = 0;
+  void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const final {
+    cmsUInt16Number words[kMaxChannels];
+    cmsUInt16Number results[kMaxChannels];
+    for (uint32_t i = 0; i < inputs; ++i) words[i] = SaturateWord(in[i] * 65535.0);
+    EvalWords(words, results);
+    for (uint32_t i = 0; i < outputs; ++i) out[i] = WordToValue(results[i]);
   }
-  void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const override {
-    if (!tabulated_) {
-      for (uint32_t i = 0; i < outputs; ++i) out[i] = cmsEvalToneCurveFloat(curves_[i], in[i]);
-      return;
-    }
-    for (uint32_t i = 0; i < outputs; ++i) {
-      out[i] = WordToValue(Interpolate(tables_[i], SaturateWord(in[i] * 65535.0)));
-    }
-  }
-  bool Separable() const override { return true; }
-  bool ReadsWords() const override { return tabulated_; }
+  const WordStep* Words() const final { return this; }
+};
 
- private:
-  struct Table {
-    const cmsUInt16Number* entries;
-    uint32_t last;
-  };
+// A curve's table of entries, read as lcms2 reads it: by linear
+// interpolation in 16.16 fixed point.
+struct CurveTable {
+  const cmsUInt16Number* entries;
+  uint32_t last;
 
-  static uint16_t Interpolate(const Table& table, uint16_t word) {
-    if (word == 0xFFFF || table.last == 0) return table.entries[table.last];
-    int32_t at = static_cast<int32_t>(table.last * word);
-    at += (at + 0x7FFF) / 0xFFFF;  // onto 16.16 fixed point
-    const int32_t low = table.entries[at >> 16];
-    const int32_t high = table.entries[(at >> 16) + 1];
+  uint16_t At(uint16_t word) const {
+    if (word == 0xFFFF || last == 0) return entries[last];
+    int32_t at = static_cast<int32_t>(last * word);
+    at += (at + 0x7FFF) / 0xFFFF;
+    const int32_t low = entries[at >> 16];
+    const int32_t high = entries[(at >> 16) + 1];
     const uint32_t rest = static_cast<uint32_t>(at & 0xFFFF);
     const uint32_t step = static_cast<uint32_t>(high - low) * rest + 0x8000;
     return static_cast<uint16_t>((step >> 16) + static_cast<uint32_t>(low));
   }
-
-  // Only a table of two or more entries is evaluated on words: lcms2 does
-  // not tell it from a curve of one sampled segment, which it evaluates
-  // between the samples and so misses the table somewhere between words.
-  static bool IsTabulated(const cmsToneCurve* curve, const Table& table) {
-    if (cmsGetToneCurveParametricType(curve) != 0 || cmsIsToneCurveMultisegment(curve)) return false;
-    if (table.entries == nullptr || table.last == 0) return false;
-    for (uint32_t word = 0; word < kWords - 1; word += 1021) {
-      const auto between = static_cast<cmsFloat32Number>((word + 0.25) / 65535.0);
-      const uint16_t expected = Interpolate(table, static_cast<uint16_t>(word));
-      if (cmsEvalToneCurveFloat(curve, between) != WordToValue(expected)) return false;
-      if (cmsEvalToneCurve16(curve, static_cast<cmsUInt16Number>(word)) != expected) return false;
-    }
-    return true;
-  }
-
-  std::vector<const cmsToneCurve*> curves_;
-  std::vector<Table> tables_;
-  bool tabulated_;
 };
+
+// The table of a curve that lcms2 evaluates on words; none for a parametric
+// curve or one in segments, which it evaluates in floating point. lcms2 does
+// not tell a table from a curve of one sampled segment, evaluated between its
+// samples; such a curve misses its table somewhere between two words.
+std::optional<CurveTable> TableOf(const cmsToneCurve* curve) {
+  if (cmsGetToneCurveParametricType(curve) != 0 || cmsIsToneCurveMultisegment(curve)) return std::nullopt;
+  const CurveTable table{cmsGetToneCurveEstimatedTable(curve), cmsGetToneCurveEstimatedTableEntries(curve) - 1};
+  if (table.entries == nullptr || table.last == 0) return std::nullopt;
+  for (uint32_t word = 0; word < kWords - 1; word += 1021) {
+    const auto between = static_cast<cmsFloat32Number>((word + 0.25) / 65535.0);
+    const uint16_t expected = table.At(static_cast<uint16_t>(word));
+    if (cmsEvalToneCurveFloat(curve, between) != WordToValue(expected)) return std::nullopt;
+    if (cmsEvalToneCurve16(curve, static_cast<cmsUInt16Number>(word)) != expected) return std::nullopt;
+  }
+  return table;
+}
+
+class TabulatedCurvesStep : public WordStep {
+ public:
+  explicit TabulatedCurvesStep(std::vector<CurveTable> tables) : tables_(std::move(tables)) {
+    inputs = outputs = static_cast<uint32_t>(tables_.size());
+  }
+  void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const override {
+    for (uint32_t i = 0; i < outputs; ++i) out[i] = tables_[i].At(in[i]);
+  }
+  bool Separable() const override { return true; }
+
+ private:
+  std::vector<CurveTable> tables_;
+};
+
+class CurvesStep : public Step {
+ public:
+  explicit CurvesStep(const _cmsStageToneCurvesData& data) : curves_(data.TheCurves, data.TheCurves + data.nCurves) {
+    inputs = outputs = data.nCurves;
+  }
+  void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const override {
+    for (uint32_t i = 0; i < outputs; ++i) out[i] = cmsEvalToneCurveFloat(curves_[i], in[i]);
+  }
+  bool Separable() const override { return true; }
+
+ private:
+  std::vector<const cmsToneCurve*> curves_;
+};
+
+// Tabulated curves when every curve of the set is one.
+std::unique_ptr<Step> CurvesStepOf(const _cmsStageToneCurvesData& data) {
+  std::vector<CurveTable> tables;
+  for (uint32_t i = 0; i < data.nCurves; ++i) {
+    const std::optional<CurveTable> table = TableOf(data.TheCurves[i]);
+    if (!table) return std::make_unique<CurvesStep>(data);
+    tables.push_back(*table);
+  }
+  return std::make_unique<TabulatedCurvesStep>(std::move(tables));
+}
 
 class MatrixStep : public Step {
  public:
@@ -148,7 +179,6 @@ class MatrixStep : public Step {
     }
   }
   bool Separable() const override { return diagonal_; }
-  bool ReadsWords() const override { return false; }
 
  private:
   std::vector<cmsFloat64Number> matrix_;
@@ -157,22 +187,17 @@ class MatrixStep : public Step {
 };
 
 // A 16-bit table, read on the words of its input by lcms2's interpolator.
-class TableStep : public Step {
+class TableStep : public WordStep {
  public:
   TableStep(cmsStage* stage, const _cmsStageCLutData& data) : params_(data.Params) {
     inputs = cmsStageInputChannels(stage);
     outputs = cmsStageOutputChannels(stage);
     separable_ = inputs == outputs && HoldsChannelsApart(stage);
   }
-  void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const override {
-    cmsUInt16Number words[kMaxChannels];
-    cmsUInt16Number results[kMaxChannels];
-    for (uint32_t i = 0; i < inputs; ++i) words[i] = SaturateWord(in[i] * 65535.0);
-    params_->Interpolation.Lerp16(words, results, params_);
-    for (uint32_t i = 0; i < outputs; ++i) out[i] = WordToValue(results[i]);
+  void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const override {
+    params_->Interpolation.Lerp16(in, out, params_);
   }
   bool Separable() const override { return separable_; }
-  bool ReadsWords() const override { return true; }
 
  private:
   // Whether every node's channel c is the same for all nodes sharing its
@@ -219,7 +244,6 @@ class LcmsStep : public Step {
     cmsPipelineEvalFloat(in, out, pipeline_.get());
   }
   bool Separable() const override { return false; }
-  bool ReadsWords() const override { return false; }
 
  private:
   Pipeline pipeline_;
@@ -229,7 +253,7 @@ std::unique_ptr<Step> StepOf(cmsStage* stage) {
   const void* data = cmsStageData(stage);
   switch (cmsStageType(stage)) {
     case cmsSigCurveSetElemType:
-      return std::make_unique<CurvesStep>(*static_cast<const _cmsStageToneCurvesData*>(data));
+      return CurvesStepOf(*static_cast<const _cmsStageToneCurvesData*>(data));
     case cmsSigMatrixElemType:
       return std::make_unique<MatrixStep>(*static_cast<const _cmsStageMatrixData*>(data), cmsStageInputChannels(stage),
                                           cmsStageOutputChannels(stage));
@@ -270,24 +294,44 @@ class CompiledPipeline {
     return compiled;
   }
 
+  // Words go from word step to word step as they are: any word a word step
+  // gives, taken back as lcms2 takes it (WordToValue, then SaturateWord), is
+  // that word again.
   void Eval(const cmsUInt16Number in[], cmsUInt16Number out[]) const {
-    Values a, b;
-    if (inputTables_.empty()) {
-      for (uint32_t i = 0; i < inputs_; ++i) a[i] = WordToValue(in[i]);
-    } else {
-      for (uint32_t i = 0; i < inputs_; ++i) a[i] = inputTables_[size_t{i} * kWords + in[i]];
+    cmsUInt16Number wordsA[kMaxChannels], wordsB[kMaxChannels];
+    Values valuesA, valuesB;
+    cmsUInt16Number* words = wordsA;
+    cmsUInt16Number* nextWords = wordsB;
+    cmsFloat32Number* values = valuesA.data();
+    cmsFloat32Number* nextValues = valuesB.data();
+    bool inWords = inputValues_.empty();
+    for (uint32_t i = 0; i < inputs_; ++i) {
+      if (!inWords) {
+        values[i] = inputValues_[size_t{i} * kWords + in[i]];
+      } else {
+        words[i] = inputWords_.empty() ? in[i] : inputWords_[size_t{i} * kWords + in[i]];
+      }
     }
-    cmsFloat32Number* value = a.data();
-    cmsFloat32Number* next = b.data();
     for (const std::unique_ptr<Step>& step : middle_) {
-      step->Eval(value, next);
-      std::swap(value, next);
+      if (const WordStep* wordStep = step->Words()) {
+        if (!inWords) {
+          for (uint32_t i = 0; i < step->inputs; ++i) words[i] = SaturateWord(values[i] * 65535.0);
+        }
+        wordStep->EvalWords(words, nextWords);
+        std::swap(words, nextWords);
+        inWords = true;
+      } else {
+        if (inWords) {
+          for (uint32_t i = 0; i < step->inputs; ++i) values[i] = WordToValue(words[i]);
+        }
+        step->Eval(values, nextValues);
+        std::swap(values, nextValues);
+        inWords = false;
+      }
     }
-    if (outputTables_.empty()) {
-      for (uint32_t i = 0; i < outputs_; ++i) out[i] = SaturateWord(value[i] * 65535.0);
-    } else {
-      for (uint32_t i = 0; i < outputs_; ++i)
-        out[i] = outputTables_[size_t{i} * kWords + SaturateWord(value[i] * 65535.0)];
+    for (uint32_t i = 0; i < outputs_; ++i) {
+      const uint16_t word = inWords ? words[i] : SaturateWord(values[i] * 65535.0);
+      out[i] = outputTables_.empty() ? word : outputTables_[size_t{i} * kWords + word];
     }
   }
 
@@ -296,13 +340,22 @@ class CompiledPipeline {
  private:
   CompiledPipeline() = default;
 
-  static Values Run(const std::vector<std::unique_ptr<Step>>& steps, Values value) {
-    Values next{};
-    for (const std::unique_ptr<Step>& step : steps) {
-      step->Eval(value.data(), next.data());
-      value = next;
+  // Runs steps that hold the channels apart on every word of every channel,
+  // a block of words through one step at a time so that their evaluations
+  // overlap, and stores each word's values.
+  template <typename Store>
+  static void RunOnEveryWord(const std::vector<std::unique_ptr<Step>>& steps, Store store) {
+    constexpr uint32_t kBlock = 1024;
+    std::vector<Values> values(kBlock);
+    std::vector<Values> next(kBlock);
+    for (uint32_t start = 0; start < kWords; start += kBlock) {
+      for (uint32_t i = 0; i < kBlock; ++i) values[i].fill(WordToValue(start + i));
+      for (const std::unique_ptr<Step>& step : steps) {
+        for (uint32_t i = 0; i < kBlock; ++i) step->Eval(values[i].data(), next[i].data());
+        values.swap(next);
+      }
+      for (uint32_t i = 0; i < kBlock; ++i) store(start + i, values[i]);
     }
-    return value;
   }
 
   // Whether tables (one per channel) change nothing: the identity
@@ -323,7 +376,7 @@ class CompiledPipeline {
     while (first < steps.size() && steps[first]->Separable()) ++first;
     size_t last = steps.size();
     while (last > first && steps[last - 1]->Separable()) --last;
-    while (last < steps.size() && !steps[last]->ReadsWords()) ++last;
+    while (last < steps.size() && steps[last]->Words() == nullptr) ++last;
 
     // A single step runs as it is: the curves read their own small tables,
     // which stay in cache. A longer run is cheaper as one table.
@@ -336,28 +389,30 @@ class CompiledPipeline {
     for (size_t i = last; i < steps.size(); ++i) suffix.push_back(std::move(steps[i]));
     for (size_t i = first; i < last; ++i) middle_.push_back(std::move(steps[i]));
 
-    if (!prefix.empty()) {
-      inputTables_.resize(size_t{inputs_} * kWords);
-      for (uint32_t word = 0; word < kWords; ++word) {
-        Values value;
-        value.fill(WordToValue(static_cast<uint16_t>(word)));
-        value = Run(prefix, value);
-        for (uint32_t i = 0; i < inputs_; ++i) inputTables_[size_t{i} * kWords + word] = value[i];
-      }
-      if (KeepsEveryWord(inputTables_, [](uint32_t word) { return WordToValue(word); })) inputTables_.clear();
+    // Before a word step (or none) the tables hold the words it reads.
+    if (!prefix.empty() && (middle_.empty() || middle_.front()->Words() != nullptr)) {
+      inputWords_.resize(size_t{inputs_} * kWords);
+      RunOnEveryWord(prefix, [this](uint32_t word, const Values& value) {
+        for (uint32_t i = 0; i < inputs_; ++i)
+          inputWords_[size_t{i} * kWords + word] = SaturateWord(value[i] * 65535.0);
+      });
+      if (KeepsEveryWord(inputWords_, [](uint32_t word) { return word; })) inputWords_.clear();
+    } else if (!prefix.empty()) {
+      inputValues_.resize(size_t{inputs_} * kWords);
+      RunOnEveryWord(prefix, [this](uint32_t word, const Values& value) {
+        for (uint32_t i = 0; i < inputs_; ++i) inputValues_[size_t{i} * kWords + word] = value[i];
+      });
+      if (KeepsEveryWord(inputValues_, [](uint32_t word) { return WordToValue(word); })) inputValues_.clear();
     }
     // The first output step reads its input as a word, so the word is all
     // the rest of the pipeline sees.
     if (!suffix.empty()) {
       outputTables_.resize(size_t{outputs_} * kWords);
-      for (uint32_t word = 0; word < kWords; ++word) {
-        Values value;
-        value.fill(WordToValue(static_cast<uint16_t>(word)));
-        value = Run(suffix, value);
+      RunOnEveryWord(suffix, [this](uint32_t word, const Values& value) {
         for (uint32_t i = 0; i < outputs_; ++i) {
           outputTables_[size_t{i} * kWords + word] = SaturateWord(value[i] * 65535.0);
         }
-      }
+      });
       if (KeepsEveryWord(outputTables_, [](uint32_t word) { return word; })) outputTables_.clear();
     }
   }
@@ -365,7 +420,9 @@ class CompiledPipeline {
   Pipeline pipeline_;  // the steps point into its stages
   uint32_t inputs_ = 0;
   uint32_t outputs_ = 0;
-  std::vector<cmsFloat32Number> inputTables_;
+  // One table per input channel, of values or of words (at most one of the two).
+  std::vector<cmsFloat32Number> inputValues_;
+  std::vector<uint16_t> inputWords_;
   std::vector<std::unique_ptr<Step>> middle_;
   std::vector<uint16_t> outputTables_;
 };
