@@ -1,6 +1,7 @@
-// Transforms between two profile records. Every transform evaluates its
-// whole pipeline for each colour (no precalculated grid, whose interpolation
-// would move results by several units): the library asks for best quality.
+// Transforms between two profile records. Every transform gives, word for
+// word, what its whole pipeline gives for each colour (no precalculated grid,
+// whose interpolation moves some results by thousands of units): the library
+// asks for best quality.
 #include "cmm/kucmm.h"
 
 namespace kucmm {
