@@ -3,9 +3,10 @@
 // they do so through a form of the pipeline compiled once per transform:
 //  - a run of stages at the start that work on each channel alone (curves,
 //    diagonal matrices, tables that keep the channels apart) becomes one
-//    table per input channel, indexed by the input word;
+//    table per input channel, indexed by the input word and filled as the
+//    words come;
 //  - such a run at the end, from a stage that reads its input as a word on,
-//    becomes one table of result words per output channel;
+//    becomes one table of result words per output channel, filled likewise;
 //  - the stages between run one after another: matrices and curves here,
 //    16-bit tables through lcms2's own interpolators, anything else through
 //    lcms2 itself; steps that read and write words (tables and tabulated
@@ -14,6 +15,7 @@
 #include <lcms2_plugin.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -269,6 +271,48 @@ std::unique_ptr<Step> StepOf(cmsStage* stage) {
   return step->valid() ? std::move(step) : nullptr;
 }
 
+// One table per channel of what a run of steps that hold the channels apart
+// makes of each word, filled as the words come: a transform meets few of the
+// 65,536 words of a channel. The module evaluates a transform under its
+// table's lock, one colour after another, so a fill never races another.
+// Entries are the bits of a word or a float; an unfilled one holds a NaN
+// (a run that makes that very NaN is merely evaluated again each time).
+class RunTable {
+ public:
+  using Make = uint32_t (*)(cmsFloat32Number);
+
+  RunTable(std::vector<std::unique_ptr<Step>> steps, uint32_t channels, Make make)
+      : steps_(std::move(steps)), make_(make), channels_(channels), entries_(size_t{channels} * kWords, kUnfilled) {}
+
+  uint32_t At(uint32_t channel, uint16_t word) const {
+    const uint32_t entry = entries_[size_t{channel} * kWords + word];
+    return entry != kUnfilled ? entry : Fill(channel, word);
+  }
+
+ private:
+  static constexpr uint32_t kUnfilled = 0xFFFFFFFF;
+
+  uint32_t Fill(uint32_t channel, uint16_t word) const {
+    Values value;
+    value.fill(WordToValue(word));
+    Values next;
+    for (const std::unique_ptr<Step>& step : steps_) {
+      step->Eval(value.data(), next.data());
+      value = next;
+    }
+    for (uint32_t c = 0; c < channels_; ++c) entries_[size_t{c} * kWords + word] = make_(value[c]);
+    return make_(value[channel]);
+  }
+
+  std::vector<std::unique_ptr<Step>> steps_;
+  Make make_;
+  uint32_t channels_;
+  mutable std::vector<uint32_t> entries_;
+};
+
+uint32_t ValueBits(cmsFloat32Number value) { return std::bit_cast<uint32_t>(value); }
+uint32_t ValueToWord(cmsFloat32Number value) { return SaturateWord(value * 65535.0); }
+
 class CompiledPipeline {
  public:
   // Null when a stage has more channels than a colour can hold, or lcms2
@@ -304,12 +348,12 @@ class CompiledPipeline {
     cmsUInt16Number* nextWords = wordsB;
     cmsFloat32Number* values = valuesA.data();
     cmsFloat32Number* nextValues = valuesB.data();
-    bool inWords = inputValues_.empty();
+    bool inWords = inputValues_ == nullptr;
     for (uint32_t i = 0; i < inputs_; ++i) {
       if (!inWords) {
-        values[i] = inputValues_[size_t{i} * kWords + in[i]];
+        values[i] = std::bit_cast<cmsFloat32Number>(inputValues_->At(i, in[i]));
       } else {
-        words[i] = inputWords_.empty() ? in[i] : inputWords_[size_t{i} * kWords + in[i]];
+        words[i] = inputWords_ == nullptr ? in[i] : static_cast<uint16_t>(inputWords_->At(i, in[i]));
       }
     }
     for (const std::unique_ptr<Step>& step : middle_) {
@@ -331,7 +375,7 @@ class CompiledPipeline {
     }
     for (uint32_t i = 0; i < outputs_; ++i) {
       const uint16_t word = inWords ? words[i] : SaturateWord(values[i] * 65535.0);
-      out[i] = outputTables_.empty() ? word : outputTables_[size_t{i} * kWords + word];
+      out[i] = outputWords_ == nullptr ? word : static_cast<uint16_t>(outputWords_->At(i, word));
     }
   }
 
@@ -340,36 +384,8 @@ class CompiledPipeline {
  private:
   CompiledPipeline() = default;
 
-  // Runs steps that hold the channels apart on every word of every channel,
-  // a block of words through one step at a time so that their evaluations
-  // overlap, and stores each word's values.
-  template <typename Store>
-  static void RunOnEveryWord(const std::vector<std::unique_ptr<Step>>& steps, Store store) {
-    constexpr uint32_t kBlock = 1024;
-    std::vector<Values> values(kBlock);
-    std::vector<Values> next(kBlock);
-    for (uint32_t start = 0; start < kWords; start += kBlock) {
-      for (uint32_t i = 0; i < kBlock; ++i) values[i].fill(WordToValue(start + i));
-      for (const std::unique_ptr<Step>& step : steps) {
-        for (uint32_t i = 0; i < kBlock; ++i) step->Eval(values[i].data(), next[i].data());
-        values.swap(next);
-      }
-      for (uint32_t i = 0; i < kBlock; ++i) store(start + i, values[i]);
-    }
-  }
-
-  // Whether tables (one per channel) change nothing: the identity
-  // profiles' runs, for one, leave every word as it is.
-  template <typename Value, typename Unchanged>
-  static bool KeepsEveryWord(const std::vector<Value>& tables, Unchanged unchanged) {
-    for (size_t at = 0; at < tables.size(); ++at) {
-      if (tables[at] != unchanged(static_cast<uint32_t>(at % kWords))) return false;
-    }
-    return true;
-  }
-
   // Splits the steps into the input tables, the steps between and the output
-  // tables; a separable run holds its channel count, so every word of every
+  // tables; a separable run holds its channel count, so a word of every
   // channel is evaluated at once.
   void Arrange(std::vector<std::unique_ptr<Step>> steps) {
     size_t first = 0;
@@ -391,40 +407,23 @@ class CompiledPipeline {
 
     // Before a word step (or none) the tables hold the words it reads.
     if (!prefix.empty() && (middle_.empty() || middle_.front()->Words() != nullptr)) {
-      inputWords_.resize(size_t{inputs_} * kWords);
-      RunOnEveryWord(prefix, [this](uint32_t word, const Values& value) {
-        for (uint32_t i = 0; i < inputs_; ++i)
-          inputWords_[size_t{i} * kWords + word] = SaturateWord(value[i] * 65535.0);
-      });
-      if (KeepsEveryWord(inputWords_, [](uint32_t word) { return word; })) inputWords_.clear();
+      inputWords_ = std::make_unique<RunTable>(std::move(prefix), inputs_, ValueToWord);
     } else if (!prefix.empty()) {
-      inputValues_.resize(size_t{inputs_} * kWords);
-      RunOnEveryWord(prefix, [this](uint32_t word, const Values& value) {
-        for (uint32_t i = 0; i < inputs_; ++i) inputValues_[size_t{i} * kWords + word] = value[i];
-      });
-      if (KeepsEveryWord(inputValues_, [](uint32_t word) { return WordToValue(word); })) inputValues_.clear();
+      inputValues_ = std::make_unique<RunTable>(std::move(prefix), inputs_, ValueBits);
     }
     // The first output step reads its input as a word, so the word is all
     // the rest of the pipeline sees.
-    if (!suffix.empty()) {
-      outputTables_.resize(size_t{outputs_} * kWords);
-      RunOnEveryWord(suffix, [this](uint32_t word, const Values& value) {
-        for (uint32_t i = 0; i < outputs_; ++i) {
-          outputTables_[size_t{i} * kWords + word] = SaturateWord(value[i] * 65535.0);
-        }
-      });
-      if (KeepsEveryWord(outputTables_, [](uint32_t word) { return word; })) outputTables_.clear();
-    }
+    if (!suffix.empty()) outputWords_ = std::make_unique<RunTable>(std::move(suffix), outputs_, ValueToWord);
   }
 
   Pipeline pipeline_;  // the steps point into its stages
   uint32_t inputs_ = 0;
   uint32_t outputs_ = 0;
-  // One table per input channel, of values or of words (at most one of the two).
-  std::vector<cmsFloat32Number> inputValues_;
-  std::vector<uint16_t> inputWords_;
+  // The tables of the input channels, of values or of words (at most one).
+  std::unique_ptr<RunTable> inputValues_;
+  std::unique_ptr<RunTable> inputWords_;
   std::vector<std::unique_ptr<Step>> middle_;
-  std::vector<uint16_t> outputTables_;
+  std::unique_ptr<RunTable> outputWords_;
 };
 
 void EvalCompiled(const cmsUInt16Number in[], cmsUInt16Number out[], const void* data) {
