@@ -167,12 +167,6 @@ class MatrixStep : public Step {
   }
   void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const override {
     const cmsFloat64Number* m = matrix_.data();
-    if (inputs == 3 && outputs == 3 && offset_.empty()) {
-      for (uint32_t row = 0; row < 3; ++row, m += 3) {
-        out[row] = static_cast<cmsFloat32Number>(0.0 + in[0] * m[0] + in[1] * m[1] + in[2] * m[2]);
-      }
-      return;
-    }
     for (uint32_t row = 0; row < outputs; ++row, m += inputs) {
       cmsFloat64Number sum = 0;
       for (uint32_t column = 0; column < inputs; ++column) sum += in[column] * m[column];
@@ -238,7 +232,8 @@ class LcmsStep : public Step {
     pipeline_.reset(cmsPipelineAlloc(cmsGetStageContextID(stage), inputs, outputs));
     if (pipeline_ == nullptr) return;
     cmsStage* copy = cmsStageDup(stage);
-    // An inserted copy belongs to the pipeline, whatever the answer.
+    // The copy is the pipeline's from here on; lcms2's own readers likewise
+    // free the whole pipeline when an insertion fails.
     if (copy == nullptr || !cmsPipelineInsertStage(pipeline_.get(), cmsAT_END, copy)) pipeline_.reset();
   }
   bool valid() const { return pipeline_ != nullptr; }

@@ -14,15 +14,6 @@ namespace {
 
 const char* const kSRGB = "/usr/share/color/argyll/ref/sRGB.icm";
 
-// The 16-bit ICC version 2 Lab words of a colour.
-COLOR LabColor(double l, double a, double b) {
-  COLOR color{};
-  color.words[0] = static_cast<uint16_t>(l * 652.8000000000001);
-  color.words[1] = static_cast<uint16_t>((a + 128) * 256);
-  color.words[2] = static_cast<uint16_t>((b + 128) * 256);
-  return color;
-}
-
 std::vector<COLOR> LabGrid() {
   std::vector<COLOR> colors;
   for (const int k : {0, 26, 64, 102, 140, 179, 217, 255}) {  // L = 100·k/255
@@ -33,23 +24,6 @@ std::vector<COLOR> LabGrid() {
         colors.push_back(color);
       }
     }
-  }
-  return colors;
-}
-
-// Every channel at a few levels.
-std::vector<COLOR> DeviceGrid(int channels, std::vector<uint16_t> levels) {
-  std::vector<COLOR> colors(1);
-  for (int channel = 0; channel < channels; ++channel) {
-    std::vector<COLOR> next;
-    for (const COLOR& color : colors) {
-      for (const uint16_t level : levels) {
-        COLOR more = color;
-        more.words[channel] = level;
-        next.push_back(more);
-      }
-    }
-    colors = next;
   }
   return colors;
 }

@@ -11,14 +11,6 @@ namespace {
 const char* const kCMYK = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
 const char* const kFogra = TINTEX_FIXTURES "/profiles/FOGRA39L_gamt.icc";
 
-COLOR LabColor(double l, double a, double b) {
-  COLOR color{};
-  color.words[0] = static_cast<uint16_t>(l * 652.8000000000001);
-  color.words[1] = static_cast<uint16_t>((a + 128) * 256);
-  color.words[2] = static_cast<uint16_t>((b + 128) * 256);
-  return color;
-}
-
 // A lut16 "gamt" table that knows nothing of the printer: every colour
 // darker than about L 50 is out of gamut, every lighter one inside.
 Bytes DarkIsOutOfGamut() {

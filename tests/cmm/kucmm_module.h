@@ -29,6 +29,15 @@ HTRANSFORM CreateTransform(TestRecord& source, TestRecord& destination, uint32_t
 // Translates in place; false when the module refuses.
 bool Translate(HTRANSFORM transform, std::vector<COLOR>& colors, COLORTYPE inputType, COLORTYPE outputType);
 
+// The 16-bit ICC version 2 Lab words of a colour.
+inline COLOR LabColor(double l, double a, double b) {
+  COLOR color{};
+  color.words[0] = static_cast<uint16_t>(l * 652.8000000000001);
+  color.words[1] = static_cast<uint16_t>((a + 128) * 256);
+  color.words[2] = static_cast<uint16_t>((b + 128) * 256);
+  return color;
+}
+
 // A transform handle that is deleted at the end of the scope.
 struct ScopedTransform {
   ScopedTransform(TestRecord& source, TestRecord& destination, uint32_t intent = 0)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cmm/lcms_reference.h"
 #include "icc/profile_record.h"
 #include "models/monitor.h"
 #include "platform/platform.h"
@@ -24,15 +25,6 @@ constexpr const char* kSwopCMYK = "/usr/share/color/icc/ghostscript/default_cmyk
 const std::string kFogra = std::string(TINTEX_FIXTURE_PROFILES) + "/FOGRA39L_gamt.icc";
 const std::string kMonitors[] = {"/usr/share/color/argyll/ref/sRGB.icm", "/usr/share/color/argyll/ref/ClayRGB1998.icm",
                                  "/usr/share/color/argyll/ref/ProPhotoLin.icm"};
-
-struct LcmsProfileCloser {
-  void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-struct LcmsTransformDeleter {
-  void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using LcmsProfile = std::unique_ptr<void, LcmsProfileCloser>;
-using LcmsTransform = std::unique_ptr<void, LcmsTransformDeleter>;
 
 // The spaces on each side. lcms2 takes every colour as the numbers its words
 // stand for, in double precision: its mixed transforms (numbers on one side,
@@ -190,23 +182,6 @@ std::vector<COLOR> LabGrid(int chroma = 100) {
     colors.push_back(color);
   }
   for (int l = 0; l <= 65280; l += 6528) colors.push_back(COLOR{{static_cast<uint16_t>(l), 32768, 32768, 0}});
-  return colors;
-}
-
-// Every channel at each level.
-std::vector<COLOR> DeviceGrid(int channels, const std::vector<uint16_t>& levels) {
-  std::vector<COLOR> colors(1);
-  for (int channel = 0; channel < channels; ++channel) {
-    std::vector<COLOR> next;
-    for (const COLOR& color : colors) {
-      for (const uint16_t level : levels) {
-        COLOR more = color;
-        more.words[channel] = level;
-        next.push_back(more);
-      }
-    }
-    colors = next;
-  }
   return colors;
 }
 

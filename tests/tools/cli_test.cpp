@@ -159,6 +159,17 @@ struct ConvertCase {
   double tolerance = 1e-3;
 };
 
+template <size_t N>
+void ExpectConversions(const ConvertCase (&cases)[N]) {
+  for (const ConvertCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult result = RunCli(Concat({"convert"}, c.args));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    ExpectNear(Row(result.out, c.label), c.expected, c.tolerance);
+  }
+}
+
 TEST(CliConvert, ShowsKnownValues) {
   const ConvertCase cases[] = {
       {{"--to", "lab", "95.02414", "100", "108.73967"}, "Lab", {100, 0, 0}},
@@ -173,13 +184,7 @@ TEST(CliConvert, ShowsKnownValues) {
       {{"--illuminant", "D50", "--to", "lab", "96.422", "100", "82.521"}, "Lab", {100, 0, 0}},
       {{"--illuminant", "D50", "--from", "lab", "--to", "xyz", "100", "0", "0"}, "XYZ", {96.422, 100, 82.521}},
   };
-  for (const ConvertCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const RunResult result = RunCli(Concat({"convert"}, c.args));
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    ExpectNear(Row(result.out, c.label), c.expected, c.tolerance);
-  }
+  ExpectConversions(cases);
 }
 
 TEST(CliConvert, ShowsTheColourModels) {
@@ -217,13 +222,7 @@ TEST(CliConvert, ShowsTheColourModels) {
       {{"--to", "macxyz", "100", "50", "-1"}, "MacXYZ", {32768, 16384, 0}, 0},
       {{"--to", "macxyz", "250", "0", "0"}, "MacXYZ", {65535, 0, 0}, 0},
   };
-  for (const ConvertCase& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const RunResult result = RunCli(Concat({"convert"}, c.args));
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    ExpectNear(Row(result.out, c.label), c.expected, c.tolerance);
-  }
+  ExpectConversions(cases);
 }
 
 TEST(CliConvert, ShowsCOLORREFInHexadecimal) {
