@@ -53,6 +53,8 @@ bool EnumerateDirectory(const ENUMTYPE& filter, uint8_t* buffer, DWORD size, DWO
   do {
     // A folder whose name looks like a profile hides nothing after it.
     if ((entry.attributes & platform::kFileAttributeDirectory) != 0) continue;
+    // A FIFO or device under a profile's name is no profile.
+    if ((entry.attributes & platform::kFileAttributeDevice) != 0) continue;
     PROFILEHEADER header{};
     if (!ReadHeader(entry.fileName, &header) || !KuProfilePassesFilter(filter, header)) continue;
     const size_t length = std::strlen(entry.fileName);

@@ -85,7 +85,8 @@ inline constexpr uint32_t kFileEnd = 2;
 inline constexpr uint32_t kInvalidFileSize = 0xFFFFFFFFu;
 inline constexpr uint32_t kInvalidSetFilePointer = 0xFFFFFFFFu;
 
-// Sharing is accepted and not enforced.
+// Opens regular files only, and never waits: a FIFO, socket or device under
+// the name is refused at once. Sharing is accepted and not enforced.
 FileHandle CreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition);
 // True when the call worked; *transferred may be less than count at the end of a file.
 bool ReadFile(FileHandle file, void* buffer, uint32_t count, uint32_t* transferred);
@@ -101,10 +102,13 @@ uint32_t GetLastError();
 // ---------------------------------------------------------------- directory search
 
 inline constexpr uint32_t kFileAttributeDirectory = 0x10;
+// Neither a file nor a directory (a FIFO, a socket, a device): CreateFile
+// refuses it, so a search that opens what it finds skips it.
+inline constexpr uint32_t kFileAttributeDevice = 0x40;
 inline constexpr uint32_t kFileAttributeNormal = 0x80;
 
 struct FindData {
-  uint32_t attributes;      // kFileAttributeDirectory or kFileAttributeNormal
+  uint32_t attributes;      // kFileAttributeDirectory, kFileAttributeDevice or kFileAttributeNormal
   uint32_t sizeHigh;
   uint32_t sizeLow;
   char fileName[kMaxPath];  // the entry's name without its directory

@@ -45,8 +45,13 @@ bool Next(Search& search, FindData* data) {
     const bool known = fstatat(fd, entry->d_name, &status, 0) == 0 ||
                        fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
     const bool isDirectory = known && S_ISDIR(status.st_mode);
-    const uint64_t size = known && !isDirectory ? static_cast<uint64_t>(status.st_size) : 0;
-    data->attributes = isDirectory ? kFileAttributeDirectory : kFileAttributeNormal;
+    const bool isFile = known && S_ISREG(status.st_mode);
+    const uint64_t size = isFile ? static_cast<uint64_t>(status.st_size) : 0;
+    // An entry that cannot be examined (removed meanwhile) counts as a file:
+    // opening it tells why not. A dangling link is no file.
+    data->attributes = isDirectory ? kFileAttributeDirectory
+                       : isFile || !known ? kFileAttributeNormal
+                                          : kFileAttributeDevice;
     data->sizeHigh = static_cast<uint32_t>(size >> 32);
     data->sizeLow = static_cast<uint32_t>(size);
     std::memcpy(data->fileName, entry->d_name, length + 1);

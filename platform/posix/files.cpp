@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/posix/handle_table.h"
 #include "platform/posix/last_error.h"
+#include "platform/posix/regular_file.h"
 
 namespace platform {
 namespace {
@@ -33,17 +34,21 @@ bool WithFile(FileHandle file, F&& f) {
   return known;
 }
 
-// The open flags of a creation disposition; -1 for an unknown one.
+// The open flags of a creation disposition; -1 for an unknown one. Truncation
+// waits until the file is known to be a regular file that this handle may
+// have (see CreateFile).
 int DispositionFlags(uint32_t disposition) {
   switch (disposition) {
     case kCreateNew: return O_CREAT | O_EXCL;
-    case kCreateAlways: return O_CREAT | O_TRUNC;
+    case kCreateAlways: return O_CREAT;
     case kOpenExisting: return 0;
     case kOpenAlways: return O_CREAT;
-    case kTruncateExisting: return O_TRUNC;
+    case kTruncateExisting: return 0;
     default: return -1;
   }
 }
+
+bool Truncates(uint32_t disposition) { return disposition == kCreateAlways || disposition == kTruncateExisting; }
 
 }  // namespace
 
@@ -56,17 +61,14 @@ FileHandle CreateFile(const char* path, uint32_t access, uint32_t /*share*/, uin
     posix::SetLastError(EINVAL);
     return kInvalidFile;
   }
-  const int flags = O_CLOEXEC | creation | (writing ? (reading ? O_RDWR : O_WRONLY) : O_RDONLY);
-  int fd;
-  do fd = open(path, flags, 0666);
-  while (fd < 0 && errno == EINTR);
+  const int flags = creation | (writing ? (reading ? O_RDWR : O_WRONLY) : O_RDONLY);
+  const int fd = posix::OpenRegularFile(path, flags, 0666);
   if (fd < 0) {
     posix::SetLastError(errno);
     return kInvalidFile;
   }
-  struct stat status;
-  const int error = fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-  if (error != 0) {
+  if (Truncates(disposition) && ftruncate(fd, 0) != 0) {
+    const int error = errno;
     close(fd);
     posix::SetLastError(error);
     return kInvalidFile;

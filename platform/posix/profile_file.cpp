@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/posix/regular_file.h"
 #include "platform/posix/text.h"
 
 namespace platform::posix {
@@ -49,16 +50,10 @@ int CreateTemporary(const std::string& path, std::string* temporary) {
 
 bool ProfileFile::Load(const std::string& path) {
   lines_.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path.c_str(), O_RDONLY, 0);
   if (fd < 0) return errno == ENOENT;
   std::string contents;
-  struct stat status;
-  bool ok = fstat(fd, &status) == 0;
-  if (ok && S_ISDIR(status.st_mode)) {
-    errno = EISDIR;
-    ok = false;
-  }
-  ok = ok && ReadAll(fd, &contents);
+  const bool ok = ReadAll(fd, &contents);
   const int error = errno;
   close(fd);
   if (!ok) {
