@@ -1,153 +1,10 @@
 // Runs the tintex CLI as a child process and checks what it prints and the status it exits with.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string>
-#include <utility>
-#include <vector>
-
-extern char** environ;
+#include "cli_runner.h"
 
 namespace {
 
+using namespace clitest;
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int status = -1;  // exit status, or -signal
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char buffer[4096];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  std::fclose(file);
-  return text;
-}
-
-// library_dir: when set, the CLI loads the copy of libtintex.so.1 there instead of the built one.
-RunResult RunCli(const std::vector<std::string>& args, const std::string& library_dir = "") {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  if (out == nullptr || err == nullptr) {
-    ADD_FAILURE() << "no temporary files";
-    return {};
-  }
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry != nullptr; ++entry)
-    if (std::string(*entry).rfind("LD_LIBRARY_PATH=", 0) != 0) env.push_back(*entry);
-  if (!library_dir.empty()) env.push_back("LD_LIBRARY_PATH=" + library_dir);
-  std::vector<char*> argv{const_cast<char*>(TINTEX_CLI_PATH)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : env) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fileno(out), STDOUT_FILENO);
-    dup2(fileno(err), STDERR_FILENO);
-    execve(TINTEX_CLI_PATH, argv.data(), envp.data());
-    _exit(127);
-  }
-  RunResult result;
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-    ADD_FAILURE() << "could not run " << TINTEX_CLI_PATH;
-  } else {
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  }
-  result.out = ReadAll(out);
-  result.err = ReadAll(err);
-  return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-// The numbers after label on the first text line that starts with it as a word.
-std::vector<double> Row(const std::string& text, const std::string& label) {
-  for (const std::string& line : Lines(text)) {
-    std::istringstream words(line);
-    std::string first;
-    if (!(words >> first) || first != label) continue;
-    std::vector<double> values;
-    for (double value; words >> value;) values.push_back(value);
-    return values;
-  }
-  return {};
-}
-
-// The numbers of the JSON array under "key".
-std::vector<double> JsonArray(const std::string& json, const std::string& key) {
-  const std::string opening = "\"" + key + "\":[";
-  const size_t start = json.find(opening);
-  if (start == std::string::npos) return {};
-  const size_t end = json.find(']', start);
-  std::vector<double> values;
-  std::istringstream items(json.substr(start + opening.size(), end - start - opening.size()));
-  for (std::string item; std::getline(items, item, ',');) values.push_back(std::stod(item));
-  return values;
-}
-
-void ExpectNear(const std::vector<double>& actual, const std::vector<double>& expected, double tolerance) {
-  ASSERT_EQ(actual.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "component " << i;
-}
-
-std::string Repeat(const std::string& item, int count, const std::string& separator) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += (i == 0 ? "" : separator) + item;
-  return text;
-}
-
-std::vector<std::string> Samples(const std::string& value, int count = 32) {
-  return std::vector<std::string>(count, value);
-}
-
-std::vector<std::string> Concat(std::vector<std::string> head, const std::vector<std::string>& tail) {
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
-}
-
-// A fresh directory, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tintex-cli-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& contents) const {
-    const fs::path file = path_ / name;
-    std::ofstream(file, std::ios::binary) << contents;
-    return file.string();
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 constexpr double kTextTolerance = 2e-4;  // the text output has four decimals
 const std::vector<double> kD65White = {95.02414, 100.0, 108.73967};
@@ -341,25 +198,32 @@ TEST(CliSpectrum, FollowsTheIlluminant) {
 TEST(CliSpectrum, ReadsTheTabSeparatedFile) {
   TempDir dir;
   const std::string path = dir.Write("grey.txt", Repeat("0.5", 32, "\t") + "\n");
-  const RunResult result = RunCli({"spectrum", "--file", path});
+  const RunResult result = RunCli({"spectrum", "--input", path});
   ASSERT_EQ(result.status, 0) << result.err;
   ExpectNear(Row(result.out, "XYZ"), {kD65White[0] / 2, 50, kD65White[2] / 2}, kTextTolerance);
   ExpectNear(Row(result.out, "Lab"), {76.069261, 0, 0}, kTextTolerance);
+}
+
+// The spectrum text that follows the "estimate of XYZ" line.
+std::string EstimateText(const std::string& out) {
+  const std::vector<std::string> lines = Lines(out);
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind("estimate of XYZ", 0) == 0) return lines[i + 1];
+  ADD_FAILURE() << "no estimate in " << out;
+  return "";
 }
 
 TEST(CliSpectrum, EstimateOfBlackIsTheZeroSpectrum) {
   const RunResult result = RunCli({"spectrum", "--estimate", "0", "0", "0"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(Row(result.out, "XYZ").empty()) << "no samples given, so no integration shown";
-  ASSERT_FALSE(Lines(result.out).empty());
-  EXPECT_EQ(Lines(result.out).back(), Repeat("0.", 32, "\t"));
+  EXPECT_EQ(EstimateText(result.out), Repeat("0.", 32, "\t"));
 }
 
 TEST(CliSpectrum, EstimateTextReadsBackAsTheSameSpectrum) {
   const RunResult estimate = RunCli({"spectrum", "--estimate", "30", "25", "20"});
   ASSERT_EQ(estimate.status, 0) << estimate.err;
-  ASSERT_FALSE(Lines(estimate.out).empty());
-  const std::string text = Lines(estimate.out).back();
+  const std::string text = EstimateText(estimate.out);
   std::vector<std::string> samples;
   std::istringstream fields(text);
   for (std::string field; std::getline(fields, field, '\t');) samples.push_back(field);
@@ -370,7 +234,7 @@ TEST(CliSpectrum, EstimateTextReadsBackAsTheSameSpectrum) {
   }
 
   TempDir dir;
-  const RunResult from_file = RunCli({"spectrum", "--file", dir.Write("estimate.txt", text)});
+  const RunResult from_file = RunCli({"spectrum", "--input", dir.Write("estimate.txt", text)});
   const RunResult from_args = RunCli(Concat({"spectrum"}, samples));
   ASSERT_EQ(from_file.status, 0) << from_file.err;
   ASSERT_EQ(from_args.status, 0) << from_args.err;
@@ -382,7 +246,7 @@ TEST(CliSpectrum, JsonHoldsTheIntegrationAndTheEstimate) {
   const RunResult result = RunCli(Concat({"spectrum", "--json", "--estimate", "30", "25", "20"}, Samples("1")));
   ASSERT_EQ(result.status, 0) << result.err;
   ASSERT_EQ(result.out.front(), '{');
-  EXPECT_EQ(Lines(result.out).size(), 1u);
+  EXPECT_EQ(Lines(result.out).size(), 2u) << "one object for the spectrum, one for the estimate";
   ExpectNear(JsonArray(result.out, "XYZ"), kD65White, 1e-3);
   ExpectNear(JsonArray(result.out, "Lab"), {100, 0, 0}, 1e-3);
   EXPECT_NE(result.out.find("\"cct\":6490"), std::string::npos) << result.out;
@@ -556,7 +420,7 @@ TEST(CliDensity, WeighsTheSamplesOfTheChannel) {
 TEST(CliDensity, ReadsTheFileAndWritesJson) {
   TempDir dir;
   const std::string path = dir.Write("grey.txt", Repeat("0.1", 32, "\t") + "\n");
-  const RunResult result = RunCli({"density", "--json", "--file", path});
+  const RunResult result = RunCli({"density", "--json", "--input", path});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Lines(result.out).size(), 1u);
   EXPECT_EQ(result.out.rfind("{\"filter\":{\"index\":0,\"tag\":\"DFST\",\"name\":\"Status T\"},\"channels\":["
@@ -739,7 +603,6 @@ TEST(CliBadInput, OneLineOnStandardErrorAndStatusTwo) {
       {"convert", "1", "-inf", "3"},
       {"convert", "1e39", "2", "3"},
       {"convert", "--illuminant", "D99", "1", "2", "3"},
-      {"convert", "--illuminant", "d65", "1", "2", "3"},
       {"convert", "--illuminant", std::string(40, 'D'), "1", "2", "3"},
       {"convert", "--observer", "CIE2006", "1", "2", "3"},
       {"convert", "--from", "rgb", "256", "0", "0"},
@@ -762,7 +625,7 @@ TEST(CliBadInput, OneLineOnStandardErrorAndStatusTwo) {
       {"convert", "--from", "colorref", "0x100000000"},
       {"convert", "--from", "colorref", "-1"},
       {"convert", "--from", "colorref", "0x"},
-      {"convert", "--from", "colorref", "1", "2", "3"},
+      {"convert", "--from", "colorref", "1,,3"},
       {"convert", "--from", "macxyz", "1", "2", "3"},
       {"delta-e"},
       {"delta-e", "50", "0", "0", "50", "3"},
@@ -781,9 +644,9 @@ TEST(CliBadInput, OneLineOnStandardErrorAndStatusTwo) {
       Concat({"density", "--status", "dfst"}, Samples("1")),
       Concat({"density", "--status", "Status T"}, Samples("1")),
       Concat({"density", "--status", ""}, Samples("1")),
-      Concat({"density", "--file", short_file}, Samples("1")),
-      {"density", "--file", short_file},
-      {"density", "--file", dir.path() + "/missing.txt"},
+      Concat({"density", "--input", short_file}, Samples("1")),
+      {"density", "--input", short_file},
+      {"density", "--input", dir.path() + "/missing.txt"},
       Concat({"density", "--illuminant", "D50"}, Samples("1")),
       {"filters", "DFST"},
       {"filters", "--all"},
@@ -792,13 +655,13 @@ TEST(CliBadInput, OneLineOnStandardErrorAndStatusTwo) {
       Concat({"spectrum"}, Samples("0.5", 33)),
       Concat(Concat({"spectrum"}, Samples("0.5", 31)), {"half"}),
       Concat({"spectrum", "--illuminant", "E"}, Samples("0.5")),
-      Concat({"spectrum", "--file", short_file}, Samples("0.5")),
-      {"spectrum", "--file", dir.path() + "/missing.txt"},
-      {"spectrum", "--file", dir.path()},
-      {"spectrum", "--file", short_file},
-      {"spectrum", "--file", comma_file},
-      {"spectrum", "--file", long_file},
-      {"spectrum", "--file", empty_file},
+      Concat({"spectrum", "--input", short_file}, Samples("0.5")),
+      {"spectrum", "--input", dir.path() + "/missing.txt"},
+      {"spectrum", "--input", dir.path()},
+      {"spectrum", "--input", short_file},
+      {"spectrum", "--input", comma_file},
+      {"spectrum", "--input", long_file},
+      {"spectrum", "--input", empty_file},
       {"spectrum", "--estimate", "1", "2"},
       {"spectrum", "--estimate", "1", "2", "z"},
       {"illuminants", "D65"},

@@ -1,4 +1,4 @@
-// The tintex command-line tool: one function per subcommand.
+// The tintex command-line tool: one Command per subcommand.
 #pragma once
 
 #include <string>
@@ -13,26 +13,32 @@ struct UsageError {
   std::string message;
 };
 
+// A file or stream that could not be read or written: one line, exit status 3.
+struct IoError {
+  std::string message;
+};
+
 struct Command {
   const char* name;
   const char* summary;
-  const char* help;  // shown by "tintex NAME --help"
+  const char* help;  // shown by "tintex NAME --help" and made into its man page
   int (*run)(const Args& args);
 };
 
-const std::vector<Command>& Commands();
+// The commands in the order "tintex --help" lists them.
+const std::vector<const Command*>& Commands();
 
-// True when args ask for help.
-bool WantsHelp(const Args& args);
+// What every command's help ends with: the options all of them take and the exit statuses.
+extern const char kCommonHelp[];
 
-int Convert(const Args& args);
-int Spectrum(const Args& args);
-int Illuminants(const Args& args);
-int DeltaE(const Args& args);
-int Density(const Args& args);
-int Filters(const Args& args);
-int Report(const Args& args);
-int Profile(const Args& args);
-int Match(const Args& args);
+extern const Command kConvertCommand;
+extern const Command kDeltaECommand;
+extern const Command kSpectrumCommand;
+extern const Command kIlluminantsCommand;
+extern const Command kDensityCommand;
+extern const Command kFiltersCommand;
+extern const Command kReportCommand;
+extern const Command kProfileCommand;
+extern const Command kMatchCommand;
 
 }  // namespace cli

@@ -55,8 +55,15 @@ std::string CurrentObserver() {
 }
 
 void SelectIlluminant(const std::string& tag) {
-  if (tag.empty() || tag.size() >= kKaNameSize || KaSetIlluminantTag(tag.c_str()) == 0)
-    throw UsageError{"unknown illuminant '" + tag + "' (tags are case-sensitive; see tintex illuminants)"};
+  // The library compares tags exactly; the first entry that matches in any case is the
+  // one meant, as the library would take the first of equal tags.
+  const std::vector<Illuminant> table = IlluminantTable();
+  std::string known;
+  for (const Illuminant& illuminant : table) {
+    if (EqualsIgnoreCase(illuminant.tag, tag) && KaSetIlluminantTag(illuminant.tag.c_str()) != 0) return;
+    known += (known.empty() ? "" : ", ") + illuminant.tag;
+  }
+  throw UsageError{"unknown illuminant '" + tag + "' (known: " + known + ")"};
 }
 
 void RequireObserver(const std::string& name) {

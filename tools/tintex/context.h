@@ -23,7 +23,7 @@ std::string CurrentIlluminantTag();
 std::string CurrentIlluminantName();
 std::string CurrentObserver();
 
-// Makes the illuminant with this tag (case-sensitive, as the library compares) current.
+// Makes the illuminant with this tag, in any case, current.
 void SelectIlluminant(const std::string& tag);
 // The library offers only the observer its preferences loaded: name must be that one.
 void RequireObserver(const std::string& name);

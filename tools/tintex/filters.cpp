@@ -4,15 +4,25 @@
 #include "density_filters.h"
 #include "options.h"
 #include "output.h"
+#include "stream.h"
 #include "tintex/cli.h"
 
 namespace cli {
 
+namespace {
+
+constexpr char kHelp[] =
+    "usage: tintex filters\n"
+    "Lists index, tag, name and channels (title and name) of every density filter:\n"
+    "the built-in Status T, M, E and A, then those of the CSF files beside the library.\n"
+    "Formats: text, json.\n";
+
 int Filters(const Args& args) {
-  const ParsedArgs parsed = ParseArgs(args, {{"--json", 0}});
+  const ParsedArgs parsed = ParseArgs(args, {});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
   if (!parsed.positionals().empty()) throw UsageError{"unexpected argument '" + parsed.positionals()[0] + "'"};
   const std::vector<FilterDescription> table = FilterTable();
-  if (parsed.Has("--json")) {
+  if (format == OutputFormat::kJson) {
     JsonWriter json;
     json.BeginObject().Key("filters").BeginArray();
     for (const FilterDescription& filter : table) {
@@ -34,5 +44,9 @@ int Filters(const Args& args) {
   }
   return 0;
 }
+
+}  // namespace
+
+const Command kFiltersCommand = {"filters", "list the density filters the library knows", kHelp, Filters};
 
 }  // namespace cli

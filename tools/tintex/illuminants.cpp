@@ -1,14 +1,25 @@
 #include "context.h"
 #include "options.h"
 #include "output.h"
+#include "stream.h"
 #include "tintex/cli.h"
 
 namespace cli {
 
+namespace {
+
+constexpr char kHelp[] =
+    "usage: tintex illuminants\n"
+    "Lists index, tag and name of every illuminant; \"*\" marks the current one.\n"
+    "The built-in D65 and D50 come first, then the CSI files beside the library (the\n"
+    "CIE standard illuminants A, C, D55, D75, E and F1 to F12 are shipped there).\n"
+    "Formats: text, json.\n";
+
 int Illuminants(const Args& args) {
-  const ParsedArgs parsed = ParseArgs(args, {{"--json", 0}});
+  const ParsedArgs parsed = ParseArgs(args, {});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
   if (!parsed.positionals().empty()) throw UsageError{"unexpected argument '" + parsed.positionals()[0] + "'"};
-  if (!parsed.Has("--json")) {
+  if (format == OutputFormat::kText) {
     PrintIlluminants();
     return 0;
   }
@@ -25,5 +36,9 @@ int Illuminants(const Args& args) {
   json.EndArray().EndObject().Print();
   return 0;
 }
+
+}  // namespace
+
+const Command kIlluminantsCommand = {"illuminants", "list the illuminants the library knows", kHelp, Illuminants};
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "output.h"
 #include "profile_support.h"
+#include "stream.h"
 
 namespace cli {
 
@@ -49,25 +50,13 @@ const ColorUnits* UnitsOf(COLORTYPE type) {
   return nullptr;
 }
 
-COLOR Encode(const ColorUnits& units, const std::string& text) {
-  std::vector<std::string> parts(1);
-  for (const char c : text) {
-    if (c == ',') {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
-    }
-  }
-  if (parts.size() != units.channels.size()) {
-    throw UsageError{"colour '" + text + "' needs " + std::to_string(units.channels.size()) + " values for " +
-                     units.name + ", separated by commas"};
-  }
+COLOR Encode(const ColorUnits& units, const std::vector<std::string_view>& words) {
   COLOR color{};
-  for (size_t i = 0; i < parts.size(); ++i) {
+  for (size_t i = 0; i < words.size(); ++i) {
     const Channel& channel = units.channels[i];
-    const double value = ParseNumber(parts[i]);
+    const double value = ParseNumber(words[i]);
     if (value < -channel.offset || value > units.Max(channel)) {
-      throw UsageError{"colour '" + text + "': " + parts[i] + " is outside " + FormatFixed(-channel.offset) + " to " +
+      throw UsageError{std::string(words[i]) + " is outside " + FormatFixed(-channel.offset) + " to " +
                        FormatFixed(units.Max(channel)) + " for " + units.name};
     }
     const long word = std::lround((value + channel.offset) * channel.scale);
@@ -133,29 +122,44 @@ uint32_t ParseIntent(const ParsedArgs& parsed) {
   return static_cast<uint32_t>(ParseInteger(text, 0, 3, "--intent"));
 }
 
-struct Matched {
-  std::string text;
-  std::vector<double> input;
-  std::vector<double> output;
-  int outOfGamut;  // 1, 0, or -1 when the destination's gamut cannot be checked
-};
-
 void PrintValues(const std::vector<double>& values) {
   for (double value : values) std::printf(" %10s", FormatFixed(value).c_str());
 }
 
-}  // namespace
+constexpr char kHelp[] =
+    "usage: tintex match --from PROFILE --to PROFILE [--intent INTENT] [--input FILE]\n"
+    "                    [COLOUR...]\n"
+    "Matches colours through the colour-matching module, shows them in the\n"
+    "destination's space and, where the module can check the destination's gamut,\n"
+    "whether each lies outside it.\n"
+    "  --from, --to PROFILE  a profile file, or an identity space of the library:\n"
+    "                        lab, xyz (CIE spaces) or mrgb (linear monitor RGB);\n"
+    "                        write ./lab for a file of that name\n"
+    "  --intent INTENT       perceptual (the default), relative, saturation,\n"
+    "                        absolute, or 0 to 3\n"
+    "  --input FILE          one colour per line (\"-\": standard input)\n"
+    "A COLOUR is its values (50,-20,30 or 50 -20 30), in the units of the source\n"
+    "profile's data colour space; results are shown in the same units:\n"
+    "  Lab    L 0 to 100, a and b -128 to 127.996\n"
+    "  XYZ    X, Y, Z with white Y = 100 (0 to 199.997)\n"
+    "  RGB    0 to 255 per channel (16-bit: fractions are kept)\n"
+    "  CMYK   0 to 100 percent per channel\n"
+    "  gray   0 to 255\n"
+    "  mRGB   linear monitor RGB, 0 to 255.996 per channel\n"
+    "  5 to 8 channels   whole numbers 0 to 255 per channel\n"
+    "Formats: text, csv, tsv (the destination's channels, then OUT_OF_GAMUT: 1, 0,\n"
+    "or empty where it cannot be checked), json.\n";
 
 int Match(const Args& args) {
-  const ParsedArgs parsed = ParseArgs(args, {{"--from", 1}, {"--to", 1}, {"--intent", 1}, {"--json", 0}});
+  const ParsedArgs parsed = ParseArgs(args, {{"--from", 1}, {"--to", 1}, {"--intent", 1}, {"--input", 1}});
+  const OutputFormat format =
+      ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kCsv, OutputFormat::kTsv, OutputFormat::kJson});
   if (!parsed.Has("--from") || !parsed.Has("--to")) throw UsageError{"match needs --from and --to"};
-  if (parsed.positionals().empty()) throw UsageError{"match needs at least one colour"};
   const uint32_t intent = ParseIntent(parsed);
   Endpoint from, to;
   OpenEndpoint(parsed.Values("--from")[0], "--from", &from);
   OpenEndpoint(parsed.Values("--to")[0], "--to", &to);
-  std::vector<COLOR> colors;
-  for (const std::string& text : parsed.positionals()) colors.push_back(Encode(*from.units, text));
+  RecordSource source(parsed, from.units->channels.size(), std::string("a colour in ") + from.units->name);
   if (!KuIccAvailable()) {
     std::fprintf(stderr, "tintex match: colour matching is not available (no colour-matching module)\n");
     return 1;
@@ -166,53 +170,63 @@ int Match(const Args& args) {
     throw UsageError{"the colour-matching module refuses to match " + from.name + " to " + to.name};
   }
   const std::unique_ptr<KuTransform, uint32_t (*)(KuTransform*)> owned(transform, KuIccDeleteTransform);
-  std::vector<Matched> matched;
-  for (size_t i = 0; i < colors.size(); ++i) {
-    Matched result{parsed.positionals()[i], Decode(*from.units, colors[i]), {}, -1};
-    // The module reports one flag per call, so each colour is checked alone.
-    COLOR checked = colors[i];
-    uint32_t gamut = 0;
-    if (KuIccCheckColors(transform, 1, &checked, &gamut) == kKuIccOk) result.outOfGamut = KuIccIsOutOfGamut(&gamut, 0);
-    matched.push_back(result);
-  }
-  if (KuIccMatchColors(transform, static_cast<uint32_t>(colors.size()), colors.data()) != kKuIccOk) {
-    std::fprintf(stderr, "tintex match: the colour-matching module failed to match the colours\n");
-    return 1;
-  }
-  for (size_t i = 0; i < colors.size(); ++i) matched[i].output = Decode(*to.units, colors[i]);
-
   const char* const intentNames[] = {"perceptual", "relative", "saturation", "absolute"};
-  if (parsed.Has("--json")) {
-    JsonWriter json;
-    json.BeginObject();
-    for (const Endpoint* endpoint : {&from, &to}) {
-      json.Key(endpoint == &from ? "from" : "to").BeginObject().Key("profile").String(endpoint->name);
-      json.Key("space").String(endpoint->units->name).EndObject();
-    }
-    json.Key("intent").String(intentNames[intent]).Key("colors").BeginArray();
-    for (const Matched& result : matched) {
-      json.BeginObject().Key("input").BeginArray();
-      for (double value : result.input) json.Number(value);
+  std::vector<std::string> fields;
+  for (size_t i = 0; i < to.units->channels.size(); ++i)
+    fields.push_back(std::string(to.units->name) + "_" + std::to_string(i + 1));
+  fields.push_back("OUT_OF_GAMUT");
+  TableOutput table(format, "tintex match", fields);
+  bool first = true;
+  Progress progress(format, "colours");
+  ForEachRecord(source, progress, [&](const std::vector<std::string_view>& words) {
+    COLOR color = Encode(*from.units, words);
+    const std::vector<double> input = Decode(*from.units, color);
+    // The module reports one flag per call, so each colour is checked alone.
+    COLOR checked = color;
+    uint32_t gamut = 0;
+    int outOfGamut = -1;  // -1: the destination's gamut cannot be checked
+    if (KuIccCheckColors(transform, 1, &checked, &gamut) == kKuIccOk) outOfGamut = KuIccIsOutOfGamut(&gamut, 0);
+    if (KuIccMatchColors(transform, 1, &color) != kKuIccOk)
+      throw IoError{"the colour-matching module failed to match the colours"};
+    const std::vector<double> output = Decode(*to.units, color);
+    if (format == OutputFormat::kJson) {
+      JsonWriter json;
+      json.BeginObject();
+      for (const Endpoint* endpoint : {&from, &to}) {
+        json.Key(endpoint == &from ? "from" : "to").BeginObject().Key("profile").String(endpoint->name);
+        json.Key("space").String(endpoint->units->name).EndObject();
+      }
+      json.Key("intent").String(intentNames[intent]).Key("input").BeginArray();
+      for (double value : input) json.Number(value);
       json.EndArray().Key("output").BeginArray();
-      for (double value : result.output) json.Number(value);
+      for (double value : output) json.Number(value);
       json.EndArray();
-      if (result.outOfGamut >= 0) json.Key("outOfGamut").Bool(result.outOfGamut == 1);
-      json.EndObject();
+      if (outOfGamut >= 0) json.Key("outOfGamut").Bool(outOfGamut == 1);
+      json.EndObject().Print();
+    } else if (format == OutputFormat::kText) {
+      if (first)
+        std::printf("from %s (%s) to %s (%s), %s intent\n", from.name.c_str(), from.units->name, to.name.c_str(),
+                    to.units->name, intentNames[intent]);
+      std::printf("%s", from.units->name);
+      PrintValues(input);
+      std::printf("  ->  %s", to.units->name);
+      PrintValues(output);
+      if (outOfGamut >= 0) std::printf("  %s", outOfGamut == 1 ? "out of gamut" : "in gamut");
+      std::printf("\n");
+    } else {
+      TableRow row(format);
+      for (double value : output) row.Number(value);
+      row.Cell(outOfGamut < 0 ? "" : outOfGamut == 1 ? "1" : "0");
+      table.Add(row);
     }
-    json.EndArray().EndObject().Print();
-    return 0;
-  }
-  std::printf("from %s (%s) to %s (%s), %s intent\n", from.name.c_str(), from.units->name, to.name.c_str(),
-              to.units->name, intentNames[intent]);
-  for (const Matched& result : matched) {
-    std::printf("%s", from.units->name);
-    PrintValues(result.input);
-    std::printf("  ->  %s", to.units->name);
-    PrintValues(result.output);
-    if (result.outOfGamut >= 0) std::printf("  %s", result.outOfGamut == 1 ? "out of gamut" : "in gamut");
-    std::printf("\n");
-  }
+    first = false;
+  });
+  table.Finish();
   return 0;
 }
+
+}  // namespace
+
+const Command kMatchCommand = {"match", "match colours from one profile to another", kHelp, Match};
 
 }  // namespace cli

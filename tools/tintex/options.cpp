@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace cli {
 
@@ -22,41 +21,79 @@ const Args& ParsedArgs::Values(std::string_view name) const {
   return none;
 }
 
+std::string ParsedArgs::Value(std::string_view name, std::string_view fallback) const {
+  return Has(name) ? Values(name)[0] : std::string(fallback);
+}
+
+void SplitValues(std::string_view text, Args* values) {
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view value = text.substr(0, comma);
+    if (value.empty()) throw UsageError{"empty value in '" + std::string(text) + "'"};
+    values->emplace_back(value);
+    if (comma == std::string_view::npos) return;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 ParsedArgs ParseArgs(const Args& args, std::initializer_list<OptionSpec> options) {
+  static constexpr OptionSpec kCommon[] = {{"--json", 0}, {"--format", 1}};
   ParsedArgs parsed;
+  bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
-      parsed.positionals_.push_back(arg);
+    if (options_ended || arg.rfind("--", 0) != 0) {
+      SplitValues(arg, &parsed.positionals_);
       continue;
     }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
     const OptionSpec* spec = nullptr;
     for (const OptionSpec& option : options)
-      if (arg == option.name) spec = &option;
-    if (spec == nullptr) throw UsageError{"unknown option '" + arg + "'"};
-    if (parsed.Has(arg)) throw UsageError{"option " + arg + " given more than once"};
+      if (name == option.name) spec = &option;
+    for (const OptionSpec& option : kCommon)
+      if (spec == nullptr && name == option.name) spec = &option;
+    if (spec == nullptr) throw UsageError{"unknown option '" + name + "'"};
+    if (parsed.Has(name)) throw UsageError{"option " + name + " given more than once"};
+    if (spec->values == 0 && equals != std::string::npos) throw UsageError{"option " + name + " takes no value"};
     Args values;
-    for (int n = 0; n < spec->values; ++n) {
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        const std::string count = spec->values == 1 ? "a value" : std::to_string(spec->values) + " values";
-        throw UsageError{"option " + arg + " needs " + count};
-      }
-      values.push_back(args[++i]);
+    if (equals != std::string::npos) {
+      if (spec->values == 1)
+        values.push_back(arg.substr(equals + 1));
+      else
+        SplitValues(std::string_view(arg).substr(equals + 1), &values);
     }
-    parsed.options_.emplace_back(arg, std::move(values));
+    while (values.size() < static_cast<size_t>(spec->values)) {
+      if (equals != std::string::npos || i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        const std::string count = spec->values == 1 ? "a value" : std::to_string(spec->values) + " values";
+        throw UsageError{"option " + name + " needs " + count};
+      }
+      if (spec->values == 1)
+        values.push_back(args[++i]);
+      else
+        SplitValues(args[++i], &values);
+    }
+    if (values.size() > static_cast<size_t>(spec->values))
+      throw UsageError{"option " + name + " takes " + std::to_string(spec->values) + " values"};
+    parsed.options_.emplace_back(name, std::move(values));
   }
   return parsed;
 }
 
-float ParseNumber(const std::string& text) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])))
-    throw UsageError{"'" + text + "' is not a number"};
-  errno = 0;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) throw UsageError{"'" + text + "' is not a number"};
-  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
-    throw UsageError{"'" + text + "' is not a finite number in the range of a float"};
+float ParseNumber(std::string_view text) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error == std::errc::invalid_argument || end != digits.data() + digits.size() ||
+      (digits[0] != '-' && !std::isdigit(static_cast<unsigned char>(digits[0])) && digits[0] != '.'))
+    throw UsageError{"'" + std::string(text) + "' is not a number"};
+  if (error == std::errc::result_out_of_range || !std::isfinite(value) || std::fabs(value) > FLT_MAX)
+    throw UsageError{"'" + std::string(text) + "' is not a finite number in the range of a float"};
   return static_cast<float>(value);
 }
 
@@ -67,7 +104,7 @@ std::vector<float> ParseNumbers(const Args& texts) {
   return values;
 }
 
-long long ParseInteger(const std::string& text, long long min, long long max, std::string_view what) {
+long long ParseInteger(std::string_view text, long long min, long long max, std::string_view what) {
   const bool negative = !text.empty() && text[0] == '-';
   const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
   const bool hex = text.size() > sign + 2 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X');
@@ -76,15 +113,15 @@ long long ParseInteger(const std::string& text, long long min, long long max, st
     return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : std::isdigit(static_cast<unsigned char>(c)) != 0;
   };
   if (start >= text.size() || !std::all_of(text.begin() + start, text.end(), digit))
-    throw UsageError{"'" + text + "' is not a whole number"};
-  errno = 0;
-  const unsigned long long magnitude = std::strtoull(text.c_str() + start, nullptr, hex ? 16 : 10);
+    throw UsageError{"'" + std::string(text) + "' is not a whole number"};
+  unsigned long long magnitude = 0;
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), magnitude, hex ? 16 : 10);
   // Every range asked for lies well inside that of long long.
-  const bool representable = errno != ERANGE && magnitude <= (1ULL << 62);
+  const bool representable = error == std::errc() && magnitude <= (1ULL << 62);
   const long long value = static_cast<long long>(magnitude) * (negative ? -1 : 1);
   if (!representable || value < min || value > max)
-    throw UsageError{"'" + text + "' is out of range for " + std::string(what) + " (" + std::to_string(min) + " to " +
-                     std::to_string(max) + ")"};
+    throw UsageError{"'" + std::string(text) + "' is out of range for " + std::string(what) + " (" +
+                     std::to_string(min) + " to " + std::to_string(max) + ")"};
   return value;
 }
 

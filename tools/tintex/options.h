@@ -13,14 +13,17 @@ namespace cli {
 
 struct OptionSpec {
   const char* name;  // with its leading "--"
-  int values;        // how many arguments follow it (0 for a switch)
+  int values;        // how many values follow it (0 for a switch); values may also be joined by commas
 };
 
 class ParsedArgs {
  public:
   bool Has(std::string_view name) const;
-  // The arguments that followed the option; empty when it was not given.
+  // The values that followed the option; empty when it was not given.
   const Args& Values(std::string_view name) const;
+  // The first value of an option, or fallback when it was not given.
+  std::string Value(std::string_view name, std::string_view fallback) const;
+  // The positional arguments, each split at commas: "1,2 3" is three values.
   const Args& positionals() const { return positionals_; }
 
  private:
@@ -30,15 +33,20 @@ class ParsedArgs {
 };
 
 // Anything starting with "--" is an option and must be one of options, given once;
-// everything else (negative numbers included) is positional.
+// "--name=value" joins an option to its value, and "--" ends the options. Everything
+// else (negative numbers and "-" included) is positional. "--json" and "--format" are
+// taken by every command and need not be listed.
 ParsedArgs ParseArgs(const Args& args, std::initializer_list<OptionSpec> options);
 
+// Splits text at commas into the values it joins; an empty value is a UsageError.
+void SplitValues(std::string_view text, Args* values);
+
 // A finite decimal number that fits a float, the whole text and nothing else.
-float ParseNumber(const std::string& text);
+float ParseNumber(std::string_view text);
 std::vector<float> ParseNumbers(const Args& texts);
 // A whole number, decimal or hexadecimal with "0x", within min..max; what is out of range
 // is named with what (e.g. "RGB").
-long long ParseInteger(const std::string& text, long long min, long long max, std::string_view what);
+long long ParseInteger(std::string_view text, long long min, long long max, std::string_view what);
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -101,9 +102,9 @@ std::string JsonEscape(std::string_view text) {
 }
 
 std::string FormatFixed(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4f", value);
-  std::string text = buffer;
+  char buffer[512];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+  std::string text = error == std::errc() ? std::string(buffer, end) : "nan";
   if (text == "-0.0000") text.erase(0, 1);
   return text;
 }

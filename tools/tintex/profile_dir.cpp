@@ -12,6 +12,7 @@
 #include "options.h"
 #include "output.h"
 #include "profile_support.h"
+#include "stream.h"
 #include "tintex/cli.h"
 #include "tintex/tintex.h"
 
@@ -80,12 +81,19 @@ std::string DirectorySource(const ColorDirectory& directory) {
 }
 
 int Dir(const Args& args) {
-  if (!args.empty()) throw UsageError{"profile dir takes no arguments"};
+  const ParsedArgs parsed = ParseArgs(args, {});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
+  if (!parsed.positionals().empty()) throw UsageError{"profile dir takes no arguments"};
   const ColorDirectory directory = FindColorDirectory();
   const std::string source = DirectorySource(directory);
   if (!directory.known) {
     std::fprintf(stderr, "tintex profile dir: no colour directory (%s)\n", source.c_str());
     return 1;
+  }
+  if (format == OutputFormat::kJson) {
+    JsonWriter json;
+    json.BeginObject().Key("directory").String(directory.path).Key("source").String(source).EndObject().Print();
+    return 0;
   }
   std::printf("colour directory: %s\nfrom: %s\n", directory.path.empty() ? "(none)" : directory.path.c_str(),
               source.c_str());
@@ -118,7 +126,8 @@ bool Describe(const std::string& file, ListedProfile* listed) {
 }
 
 int List(const Args& args) {
-  const ParsedArgs parsed = ParseArgs(args, {{"--class", 1}, {"--space", 1}, {"--pcs", 1}, {"--json", 0}});
+  const ParsedArgs parsed = ParseArgs(args, {{"--class", 1}, {"--space", 1}, {"--pcs", 1}});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
   if (!parsed.positionals().empty()) throw UsageError{"unexpected argument '" + parsed.positionals()[0] + "'"};
   ENUMTYPE filter{};
   filter.dwSize = sizeof filter;
@@ -158,7 +167,7 @@ int List(const Args& args) {
     if (Describe(file, &listed)) profiles.push_back(listed);
   }
 
-  if (parsed.Has("--json")) {
+  if (format == OutputFormat::kJson) {
     JsonWriter json;
     json.BeginObject().Key("directory").String(directory.path).Key("profiles").BeginArray();
     for (const ListedProfile& profile : profiles) {
@@ -182,10 +191,27 @@ int List(const Args& args) {
 }
 
 int Default(const Args& args) {
-  if (!args.empty()) {
+  const ParsedArgs parsed = ParseArgs(args, {});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
+  if (!parsed.positionals().empty()) {
     throw UsageError{"setting the default profile is not possible: the library only reads it (no export sets it)"};
   }
   const DefaultProfile profile = OpenDefaultProfile();
+  const ColorDirectory directory = FindColorDirectory();
+  const std::string path = directory.known && !directory.path.empty() ? directory.path : "";
+  if (format == OutputFormat::kJson) {
+    JsonWriter json;
+    json.BeginObject().Key("set").Bool(profile.status == kKuIccOk);
+    if (profile.status == kKuIccOk) {
+      json.Key("description").String(profile.description);
+      json.Key("class").String(SignatureText(profile.header.DeviceClass()));
+      json.Key("space").String(SignatureText(profile.header.DataSpace()));
+      json.Key("pcs").String(SignatureText(profile.header.ConnectionSpace()));
+      json.Key("directory").String(path);
+    }
+    json.EndObject().Print();
+    return profile.status == kKuIccOk ? 0 : 1;
+  }
   if (profile.status != kKuIccOk) {
     std::printf("default profile: not set, or it does not open as a profile\n");
     return 1;
@@ -194,12 +220,37 @@ int Default(const Args& args) {
   std::printf("class %s, space %s, pcs %s\n", SignatureText(profile.header.DeviceClass()).c_str(),
               SignatureText(profile.header.DataSpace()).c_str(),
               SignatureText(profile.header.ConnectionSpace()).c_str());
-  const ColorDirectory directory = FindColorDirectory();
-  std::printf("directory: %s\n", directory.known && !directory.path.empty() ? directory.path.c_str() : "(none)");
+  std::printf("directory: %s\n", path.empty() ? "(none)" : path.c_str());
   return 0;
 }
 
+constexpr char kHelp[] =
+    "usage: tintex profile dir\n"
+    "       tintex profile list [--class C] [--space S] [--pcs P]\n"
+    "       tintex profile default\n"
+    "       tintex profile info FILE\n"
+    "       tintex profile new FILE --class C --space S --pcs P [--name N]\n"
+    "dir      the colour directory and where it comes from: the default profile's\n"
+    "         directory (registry), KU_COLOUR, KU_COLOR or the executable's directory\n"
+    "list     the \".icm\" profiles of the colour directory that pass the filter, with\n"
+    "         class, data colour space, connection space and description\n"
+    "  --class C    device class (mntr, prtr, scnr, spac, ...)\n"
+    "  --space S    data colour space (RGB, CMYK, Lab, ...; blanks are added)\n"
+    "  --pcs P      connection space (XYZ or Lab)\n"
+    "default  the default profile (the monitor's), as the registry names it; the\n"
+    "         library only reads it, so the tool cannot set it\n"
+    "info     a profile file's header fields, its tag table (signature, offset,\n"
+    "         size), its description and whether the library finds it valid\n"
+    "new      writes a new profile (an existing file is replaced): the header for\n"
+    "         the class, data colour space and connection space (four characters\n"
+    "         each, blanks added), a D50 white point, the description N (default:\n"
+    "         the file's name; printable ASCII, at most 309 characters) and the\n"
+    "         library's copyright. A device profile needs more tags to be valid.\n"
+    "Formats: text, json.\n";
+
 }  // namespace
+
+namespace {
 
 int Profile(const Args& args) {
   struct Subcommand {
@@ -214,5 +265,10 @@ int Profile(const Args& args) {
   }
   throw UsageError{"unknown subcommand '" + args[0] + "' (see tintex profile --help)"};
 }
+
+}  // namespace
+
+const Command kProfileCommand = {"profile", "the colour directory and its profiles, inspect and create profiles",
+                                 kHelp, Profile};
 
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "output.h"
 #include "profile_support.h"
+#include "stream.h"
 
 namespace cli {
 
@@ -77,7 +78,8 @@ double Fixed(uint32_t value) { return static_cast<int32_t>(value) / 65536.0; }
 }  // namespace
 
 int ProfileInfo(const Args& args) {
-  const ParsedArgs parsed = ParseArgs(args, {{"--json", 0}});
+  const ParsedArgs parsed = ParseArgs(args, {});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
   if (parsed.positionals().size() != 1) throw UsageError{"profile info takes one profile file"};
   const std::string& path = parsed.positionals()[0];
   OpenedProfile profile;
@@ -91,7 +93,7 @@ int ProfileInfo(const Args& args) {
   const std::string intentName = intent < 4 ? kIntentNames[intent] : "unknown";
   const double illuminant[3] = {Fixed(header.At(68)), Fixed(header.At(72)), Fixed(header.At(76))};
 
-  if (parsed.Has("--json")) {
+  if (format == OutputFormat::kJson) {
     JsonWriter json;
     json.BeginObject().Key("file").String(path).Key("valid").Bool(valid);
     if (named) json.Key("description").String(name.text());
@@ -162,6 +164,7 @@ std::string BaseName(const std::string& path) {
 
 int ProfileNew(const Args& args) {
   const ParsedArgs parsed = ParseArgs(args, {{"--class", 1}, {"--space", 1}, {"--pcs", 1}, {"--name", 1}});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
   if (parsed.positionals().size() != 1) throw UsageError{"profile new takes one file to write"};
   for (const char* option : {"--class", "--space", "--pcs"}) {
     if (!parsed.Has(option)) throw UsageError{std::string("profile new needs ") + option};
@@ -196,6 +199,13 @@ int ProfileNew(const Args& args) {
     return 1;
   }
   const bool valid = KuIccIsValidProfile(profile.get(), nullptr) != 0;
+  if (format == OutputFormat::kJson) {
+    JsonWriter json;
+    json.BeginObject().Key("file").String(path).Key("class").String(SignatureText(deviceClass));
+    json.Key("space").String(SignatureText(space)).Key("pcs").String(SignatureText(pcs));
+    json.Key("description").String(name).Key("valid").Bool(valid).EndObject().Print();
+    return 0;
+  }
   std::printf("wrote %s: class \"%s\", space \"%s\", pcs \"%s\", description \"%s\"; valid: %s\n", path.c_str(),
               SignatureText(deviceClass).c_str(), SignatureText(space).c_str(), SignatureText(pcs).c_str(),
               name.c_str(), valid ? "yes" : "no (the class needs more tags)");

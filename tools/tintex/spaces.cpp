@@ -99,30 +99,30 @@ std::string FormatComponent(const Space& space, double value) {
 const std::vector<Space>& Spaces() {
   using F = Format;
   static const std::vector<Space> spaces = {
-      {"xyz", "XYZ", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetXYZ>, GetFloats<3, KaGetXYZ>},
-      {"xyy", "xyY", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetxyY>, GetFloats<3, KaGetxyY>},
-      {"lab", "Lab", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLab>, GetFloats<3, KaGetLab>},
-      {"lch", "LCh", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLabLCh>, GetFloats<3, KaGetLabLCh>},
-      {"luv", "Luv", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLuv>, GetFloats<3, KaGetLuv>},
-      {"lchuv", "LCh(uv)", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLuvLCh>, GetFloats<3, KaGetLuvLCh>},
-      {"uvw", "UVW", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetUVW>, GetFloats<3, KaGetUVW>},
-      {"rgb", "RGB", 3, F::kInteger, kBytes, SetRGBTriple<KaSetRGB>, GetRGBTriple<KaGetRGB>},
+      {"xyz", "XYZ", "XYZ_X XYZ_Y XYZ_Z", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetXYZ>, GetFloats<3, KaGetXYZ>},
+      {"xyy", "xyY", "XYY_X XYY_Y XYY_CAPY", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetxyY>, GetFloats<3, KaGetxyY>},
+      {"lab", "Lab", "LAB_L LAB_A LAB_B", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLab>, GetFloats<3, KaGetLab>},
+      {"lch", "LCh", "LAB_L LAB_C LAB_H", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLabLCh>, GetFloats<3, KaGetLabLCh>},
+      {"luv", "Luv", "LUV_L LUV_U LUV_V", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLuv>, GetFloats<3, KaGetLuv>},
+      {"lchuv", "LCh(uv)", "LUV_L LUV_C LUV_H", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetLuvLCh>, GetFloats<3, KaGetLuvLCh>},
+      {"uvw", "UVW", "UVW_U UVW_V UVW_W", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetUVW>, GetFloats<3, KaGetUVW>},
+      {"rgb", "RGB", "RGB_R RGB_G RGB_B", 3, F::kInteger, kBytes, SetRGBTriple<KaSetRGB>, GetRGBTriple<KaGetRGB>},
       // The hues wrap; saturations and values outside their scales are no colour.
-      {"hsl", "HSL", 3, F::kDecimal, {kAny, kFraction, kFraction}, SetFloats<3, KaSetHSL>, GetFloats<3, KaGetHSL>},
-      {"hsv", "HSV", 3, F::kDecimal, {kAny, kByte, kByte}, SetFloats<3, KaSetHSV>, GetFloats<3, KaGetHSV>},
-      {"hunterlab", "HunterLab", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetHunterLab>,
+      {"hsl", "HSL", "HSL_H HSL_S HSL_L", 3, F::kDecimal, {kAny, kFraction, kFraction}, SetFloats<3, KaSetHSL>, GetFloats<3, KaGetHSL>},
+      {"hsv", "HSV", "HSV_H HSV_S HSV_V", 3, F::kDecimal, {kAny, kByte, kByte}, SetFloats<3, KaSetHSV>, GetFloats<3, KaGetHSV>},
+      {"hunterlab", "HunterLab", "HLAB_L HLAB_A HLAB_B", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetHunterLab>,
        GetFloats<3, KaGetHunterLab>},
-      {"cone", "Cone", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetCone>, GetFloats<3, KaGetCone>},
-      {"atd", "ATD", 3, F::kInteger, {kInt16, kInt16, kInt16}, SetATD, GetATD},
-      {"atd-small", "a-t-d", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetASmalltd>, GetFloats<3, KaGetASmalltd>},
-      {"ntsc", "NTSC", 3, F::kInteger, kBytes, SetRGBTriple<KaSetNtscRGB>, GetRGBTriple<KaGetNtscRGB>},
-      {"pal", "PAL", 3, F::kInteger, kBytes, SetRGBTriple<KaSetPalRGB>, GetRGBTriple<KaGetPalRGB>},
-      {"photocd", "PhotoCD", 3, F::kInteger, kBytes, SetRGBTriple<KaSetPhotoCdRGB>, GetRGBTriple<KaGetPhotoCdRGB>},
-      {"metargb", "MetaRGB", 3, F::kInteger, kBytes, SetRGBTriple<KaSetMetaRGB>, GetRGBTriple<KaGetMetaRGB>},
-      {"cmyk", "CMYK", 4, F::kDecimal, {kFraction, kFraction, kFraction, kFraction}, SetFloats<4, KaSetCMYK>,
+      {"cone", "Cone", "CONE_L CONE_M CONE_S", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetCone>, GetFloats<3, KaGetCone>},
+      {"atd", "ATD", "ATD_A ATD_T ATD_D", 3, F::kInteger, {kInt16, kInt16, kInt16}, SetATD, GetATD},
+      {"atd-small", "a-t-d", "ATDS_A ATDS_T ATDS_D", 3, F::kDecimal, kUnbounded, SetFloats<3, KaSetASmalltd>, GetFloats<3, KaGetASmalltd>},
+      {"ntsc", "NTSC", "NTSC_R NTSC_G NTSC_B", 3, F::kInteger, kBytes, SetRGBTriple<KaSetNtscRGB>, GetRGBTriple<KaGetNtscRGB>},
+      {"pal", "PAL", "PAL_R PAL_G PAL_B", 3, F::kInteger, kBytes, SetRGBTriple<KaSetPalRGB>, GetRGBTriple<KaGetPalRGB>},
+      {"photocd", "PhotoCD", "PHOTOCD_R PHOTOCD_G PHOTOCD_B", 3, F::kInteger, kBytes, SetRGBTriple<KaSetPhotoCdRGB>, GetRGBTriple<KaGetPhotoCdRGB>},
+      {"metargb", "MetaRGB", "METARGB_R METARGB_G METARGB_B", 3, F::kInteger, kBytes, SetRGBTriple<KaSetMetaRGB>, GetRGBTriple<KaGetMetaRGB>},
+      {"cmyk", "CMYK", "CMYK_C CMYK_M CMYK_Y CMYK_K", 4, F::kDecimal, {kFraction, kFraction, kFraction, kFraction}, SetFloats<4, KaSetCMYK>,
        GetFloats<4, KaGetCMYK>},
-      {"colorref", "COLORREF", 1, F::kHex32, {kWord32}, SetCOLORREF, GetCOLORREF},
-      {"macxyz", "MacXYZ", 3, F::kInteger, kUnbounded, nullptr, GetMacXYZ},
+      {"colorref", "COLORREF", "COLORREF", 1, F::kHex32, {kWord32}, SetCOLORREF, GetCOLORREF},
+      {"macxyz", "MacXYZ", "MACXYZ_X MACXYZ_Y MACXYZ_Z", 3, F::kInteger, kUnbounded, nullptr, GetMacXYZ},
   };
   return spaces;
 }
@@ -160,7 +160,7 @@ std::vector<const Space*> AllSpaces() {
   return spaces;
 }
 
-std::vector<double> ParseComponents(const Space& space, const Args& texts) {
+std::vector<double> ParseComponents(const Space& space, const std::vector<std::string_view>& texts) {
   if (texts.size() != static_cast<size_t>(space.count))
     throw UsageError{"expected " + std::to_string(space.count) + (space.count == 1 ? " value" : " values") + " for " +
                      space.label + ", got " + std::to_string(texts.size())};
@@ -174,11 +174,22 @@ std::vector<double> ParseComponents(const Space& space, const Args& texts) {
     }
     const float value = ParseNumber(texts[i]);
     if (value < range.min || value > range.max)
-      throw UsageError{"'" + texts[i] + "' is out of range for " + space.label + " component " +
+      throw UsageError{"'" + std::string(texts[i]) + "' is out of range for " + space.label + " component " +
                        std::to_string(i + 1) + " (" + FormatBound(range.min) + " to " + FormatBound(range.max) + ")"};
     values.push_back(value);
   }
   return values;
+}
+
+std::vector<std::string> FieldNames(const Space& space) {
+  std::vector<std::string> names;
+  std::string_view fields = space.fields;
+  while (!fields.empty()) {
+    const size_t blank = fields.find(' ');
+    names.emplace_back(fields.substr(0, blank));
+    fields.remove_prefix(blank == std::string_view::npos ? fields.size() : blank + 1);
+  }
+  return names;
 }
 
 std::vector<double> GetComponents(const VuDerev& color, const Space& space) {
@@ -205,6 +216,10 @@ void WriteComponents(JsonWriter& json, const Space& space, const std::vector<dou
       json.Integer(static_cast<long long>(value));
   }
   json.EndArray();
+}
+
+void WriteCells(TableRow& row, const Space& space, const std::vector<double>& values) {
+  for (const double value : values) row.Cell(FormatComponent(space, value));
 }
 
 void PrintSpaces(const VuDerev& color, const std::vector<const Space*>& spaces) {
