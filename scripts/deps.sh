@@ -31,7 +31,6 @@ tintex_ensure_test_locale() {
 
 tintex_configure() {  # build dir, cmake options...
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$tintex_root" -B "$dir" -G Ninja "$@"
-  fi
+  # Always configured, so that an option added later reaches an existing build.
+  cmake -S "$tintex_root" -B "$dir" -G Ninja "$@" >/dev/null
 }

@@ -108,7 +108,7 @@ TEST(HostStartUp, DeltaESpacePreference) {
   const std::pair<const char*, int> cases[] = {{"Luv", 9}, {"CMC", 3}, {"Lab", 7}, {"luv", 7}, {"cmc", 7}, {"", 7}};
   for (const auto& [value, code] : cases) {
     SCOPED_TRACE(value);
-    host::Run({{"VUDEREV.INI", Ini(std::string("deltaespace=") + value + "\n")}}, [&](host::Library& library) {
+    host::Run({{"VUDEREV.INI", Ini(std::string("deltaespace=") + value + "\n")}}, [&, code = code](host::Library& library) {
       EXPECT_EQ(Api(library).getContext()->deltaESpace, code);
     });
   }
