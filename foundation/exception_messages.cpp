@@ -125,6 +125,14 @@ void VuDerevSyncException::SetSignature(uint32_t value) {
   for (int i = 0; i < 4; ++i) signature[i] = static_cast<char>(value >> (24 - 8 * i));
 }
 
+uint32_t VuDerevSyncException::GetSignature() const {
+  uint32_t value = 0;
+  for (char c : signature) value = value << 8 | static_cast<uint8_t>(c);
+  return value;
+}
+
+const KoString& VuDerevSyncException::GetSubject() const { return subject; }
+
 KoString* VuDerevSyncException::BuildMessage() {
   const int16_t number = GetNumber();
   const int16_t resource = number >= 1 && number <= 5 ? static_cast<int16_t>(number + 1) : 1;

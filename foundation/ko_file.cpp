@@ -17,7 +17,11 @@ void KoFile::SetName(const KoString& name, int32_t newMode) {
   mode = newMode;
 }
 
-void KoFile::Open() {
+void KoFile::Open() { OpenWith(platform::kOpenAlways); }
+
+void KoFile::OpenExisting() { OpenWith(platform::kOpenExisting); }
+
+void KoFile::OpenWith(uint32_t disposition) {
   if (isOpen) return;
   uint32_t access;
   uint32_t share = 0;
@@ -37,7 +41,7 @@ void KoFile::Open() {
       // No access is defined for other modes.
       Fail(kErrorOpen);
   }
-  handle = platform::CreateFile(fileName.GetText(), access, share, platform::kOpenAlways);
+  handle = platform::CreateFile(fileName.GetText(), access, share, disposition);
   if (handle == platform::kInvalidFile) Fail(kErrorOpen);
   isOpen = true;
 }

@@ -33,6 +33,9 @@ class KoFile {
   virtual void SetName(const KoString& name, int32_t mode);
   // Does nothing when already open.
   virtual void Open();
+  // Opens as Open does, except that a missing file is not created: it cannot
+  // be opened (kErrorOpen). For readers that must leave no file behind.
+  void OpenExisting();
   virtual bool IsLocked();  // always false
   virtual void Close();
   // Reads exactly count bytes: reaching the end of the file first is an error.
@@ -45,6 +48,7 @@ class KoFile {
 
  private:
   [[noreturn]] void Fail(int16_t number) const;
+  void OpenWith(uint32_t disposition);
   void RequireOpen() const;
   void SetPosition(int32_t distance, uint32_t method);
 

@@ -2,6 +2,8 @@
 #   cmake -DTABLE=exports.tsv -DMAP=tintex.map -DDEF=tintex.def -P exports.cmake
 # MAP: GNU ld version script; exactly the table's names are global, all else local.
 # DEF: Windows module-definition file binding every plain name to its ordinal.
+# ABI (optional): a file of further C++ names, one a line ("#" starts a
+# comment), that MAP exports and DEF never binds.
 #
 # A class's virtual-function table is exported on Linux together with its type
 # information: under the Itanium ABI a host class derived from an exported
@@ -67,6 +69,15 @@ foreach(line IN LISTS lines)
     message(FATAL_ERROR "${TABLE}: unknown kind '${kind}' in '${line}'")
   endif()
 endforeach()
+
+if(DEFINED ABI)
+  file(STRINGS "${ABI}" abi_lines ENCODING UTF-8)
+  foreach(line IN LISTS abi_lines)
+    if(NOT line MATCHES "^#" AND NOT line STREQUAL "")
+      string(APPEND cxx_names "      \"${line}\";\n")
+    endif()
+  endforeach()
+endif()
 
 file(WRITE "${MAP}"
   "{\n  global:\n${c_names}    extern \"C++\" {\n${cxx_names}    };\n  local: *;\n};\n")

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -251,11 +250,23 @@ class DynamicSymbols {
   std::vector<char> bytes_;
 };
 
-// What the built library may export: every table entry, and with each
+// The C++ names exported beyond the table: what a host catches the
+// foundation's exceptions by and reads them with.
+std::set<std::string> AbiNames() {
+  std::ifstream in(TINTEX_EXPORT_ABI);
+  EXPECT_TRUE(in) << "cannot open " << TINTEX_EXPORT_ABI;
+  std::set<std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') names.insert(line);
+  }
+  return names;
+}
+
+// What the built library may export: every table entry, with each
 // virtual-function table its class's type information, which a host class
-// deriving from an exported class refers to.
+// deriving from an exported class refers to, and the exception names.
 std::set<std::string> Allowed() {
-  std::set<std::string> allowed;
+  std::set<std::string> allowed = AbiNames();
   for (const Entry& entry : Table()) {
     allowed.insert(entry.symbol);
     if (entry.kind == "vtable") allowed.insert("typeinfo for " + entry.symbol.substr(std::strlen("vtable for ")));
@@ -268,7 +279,7 @@ const std::optional<std::set<std::string>>& LibraryExported() {
   return exported;
 }
 
-TEST(LibraryExports, ExportsNothingOutsideTheTable) {
+TEST(LibraryExports, ExportsExactlyTheTableAndTheExceptionTypes) {
   const auto& exported = LibraryExported();
   ASSERT_TRUE(exported) << TINTEX_LIBRARY_PATH << " is not a readable ELF64 little-endian object";
   const std::set<std::string> allowed = Allowed();
@@ -278,10 +289,37 @@ TEST(LibraryExports, ExportsNothingOutsideTheTable) {
   }
   EXPECT_TRUE(unexpected.empty()) << "exported but not in the table:" << unexpected;
 
-  size_t missing = 0;
-  for (const Entry& entry : Table()) missing += exported->count(entry.symbol) == 0;
-  std::cout << "[ INFO     ] " << missing << " of " << Table().size()
-            << " table entries are not exported by the library yet\n";
+  std::string missing;
+  for (const std::string& name : allowed) {
+    if (exported->count(name) == 0) missing += "\n  " + name;
+  }
+  EXPECT_TRUE(missing.empty()) << "in the table but not exported:" << missing;
+}
+
+// The generated module-definition file: every plain entry under its ordinal,
+// every member as a note for the Windows build, nothing at a retired ordinal
+// and none of the names beyond the table.
+TEST(LibraryExports, ModuleDefinitionBindsTheTableOrdinalsOnly) {
+  std::ifstream in(TINTEX_EXPORT_DEF);
+  ASSERT_TRUE(in) << "cannot open " << TINTEX_EXPORT_DEF;
+  std::map<int, std::string> bound;
+  std::string text;
+  for (std::string line; std::getline(in, line);) {
+    text += line + "\n";
+    const size_t at = line.rfind(" @");
+    if (at == std::string::npos) continue;
+    const int ordinal = std::atoi(line.c_str() + at + 2);
+    EXPECT_FALSE(IsRetired(ordinal)) << line;
+    EXPECT_TRUE(bound.emplace(ordinal, line).second) << "ordinal bound twice: " << line;
+  }
+  for (const Entry& entry : Table()) {
+    const auto line = bound.find(entry.ordinal);
+    ASSERT_NE(line, bound.end()) << entry.name << " has no line in the module definition";
+    const bool member = entry.kind == "member" || entry.kind == "vtable";
+    EXPECT_EQ(line->second.rfind(member ? "; member " + entry.symbol : "    " + entry.name, 0), 0u) << line->second;
+  }
+  EXPECT_EQ(bound.size(), Table().size());
+  for (const std::string& name : AbiNames()) EXPECT_EQ(text.find(name), std::string::npos) << name;
 }
 
 TEST(LibraryExports, ExportsTheEntryPoint) {
