@@ -32,15 +32,6 @@ const SpaceEncoding kEncodings[] = {
 
 static_assert(sizeof(COLOR) == 8);
 
-// Version 2 Lab words (L 100 at 0xFF00) and version 4 ones (at 0xFFFF), each
-// the nearest word of the other scale.
-uint16_t LabV2ToV4(uint16_t word) {
-  const uint32_t v4 = (uint32_t{word} * 257 + 128) / 256;
-  return static_cast<uint16_t>(v4 > 0xFFFF ? 0xFFFF : v4);
-}
-
-uint16_t LabV4ToV2(uint16_t word) { return static_cast<uint16_t>((uint32_t{word} * 256 + 128) / 257); }
-
 }  // namespace
 
 const Encoding* EncodingOfSpace(uint32_t colorSpace) {

@@ -5,6 +5,34 @@
 #include "cmm/kucmm.h"
 
 namespace kucmm {
+namespace {
+
+// The lcms2 transform of a pair and, when the plug-in compiled its pipeline,
+// the compiled form. lcms2 never asks the plug-in about a 16-bit transform
+// from linear RGB (such as the mRGB identity): it keeps the whole pipeline
+// for precision, which the compiled form keeps too. So a transform of words
+// from RGB is first made for bytes, which lcms2 hands to the plug-in with the
+// same pipeline; only the compiled form is used of it.
+Transform MakeTransform(cmsHPROFILE source, const Encoding& input, cmsHPROFILE destination, const Encoding& output,
+                        uint32_t intent, const CompiledPipeline*& compiled) {
+  const cmsContext context = ModuleContext();
+  compiled = nullptr;
+  if (context == nullptr) return nullptr;
+  const bool words = input.channelBytes == 2 && output.channelBytes == 2;
+  if (words) {
+    const cmsUInt32Number asked =
+        T_COLORSPACE(input.format) == PT_RGB ? (input.format & ~BYTES_SH(7)) | BYTES_SH(1) : input.format;
+    TakeCompiledPipeline();
+    Transform transform(
+        cmsCreateTransformTHR(context, source, asked, destination, output.format, intent, cmsFLAGS_NOCACHE));
+    compiled = TakeCompiledPipeline();
+    if (transform != nullptr && compiled != nullptr) return transform;
+    compiled = nullptr;
+  }
+  return Transform(cmsCreateTransformTHR(context, source, input.format, destination, output.format, intent, 0));
+}
+
+}  // namespace
 
 std::unique_ptr<ColorTransform> ColorTransform::Create(KuProfileRecord* source, KuProfileRecord* destination,
                                                        uint32_t intent) {
@@ -17,11 +45,8 @@ std::unique_ptr<ColorTransform> ColorTransform::Create(KuProfileRecord* source, 
   transform->destination_ = OpenRecordProfile(*destination);
   if (transform->source_ == nullptr || transform->destination_ == nullptr) return nullptr;
   transform->intent_ = intent;
-  const cmsContext context = TransformContext();
-  if (context == nullptr) return nullptr;
-  transform->colors_.reset(cmsCreateTransformTHR(context, transform->source_.get(), transform->input_->format,
-                                                 transform->destination_.get(), transform->output_->format, intent,
-                                                 0));
+  transform->colors_ = MakeTransform(transform->source_.get(), *transform->input_, transform->destination_.get(),
+                                     *transform->output_, intent, transform->compiled_);
   if (transform->colors_ == nullptr) return nullptr;
   return transform;
 }
@@ -29,19 +54,26 @@ std::unique_ptr<ColorTransform> ColorTransform::Create(KuProfileRecord* source, 
 bool ColorTransform::Translate(const COLOR* input, uint32_t count, COLORTYPE inputType, COLOR* output,
                                COLORTYPE outputType) {
   if (inputType != input_->type || outputType != output_->type) return false;
-  PackColors(*input_, input, count, in_);
-  out_.resize(size_t{count} * output_->channels * output_->channelBytes);
-  cmsDoTransform(colors_.get(), in_.data(), out_.data(), count);
-  UnpackColors(*output_, out_.data(), count, output);
+  if (compiled_ != nullptr) {
+    TranslateWords(*compiled_, *input_, *output_, input, count, output);
+    return true;
+  }
+  std::vector<uint8_t> in;
+  PackColors(*input_, input, count, in);
+  std::vector<uint8_t> out(size_t{count} * output_->channels * output_->channelBytes);
+  cmsDoTransform(colors_.get(), in.data(), out.data(), count);
+  UnpackColors(*output_, out.data(), count, output);
   return true;
 }
 
 bool ColorTransform::Check(const COLOR* input, uint32_t count, COLORTYPE inputType, uint8_t* results) {
   if (inputType != input_->type) return false;
-  if (gamut_ == nullptr) gamut_ = GamutCheck::Create(source_.get(), *input_, destination_.get(), intent_);
+  std::call_once(gamutMade_,
+                 [this] { gamut_ = GamutCheck::Create(source_.get(), *input_, destination_.get(), intent_); });
   if (gamut_ == nullptr) return false;
-  PackColors(*input_, input, count, in_);
-  gamut_->Check(in_.data(), count, results);
+  std::vector<uint8_t> in;
+  PackColors(*input_, input, count, in);
+  gamut_->Check(in.data(), count, results);
   return true;
 }
 

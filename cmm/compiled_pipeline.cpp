@@ -15,10 +15,12 @@
 #include <lcms2_plugin.h>
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cmm/kucmm.h"
@@ -268,19 +270,24 @@ std::unique_ptr<Step> StepOf(cmsStage* stage) {
 
 // One table per channel of what a run of steps that hold the channels apart
 // makes of each word, filled as the words come: a transform meets few of the
-// 65,536 words of a channel. The module evaluates a transform under its
-// table's lock, one colour after another, so a fill never races another.
-// Entries are the bits of a word or a float; an unfilled one holds a NaN
-// (a run that makes that very NaN is merely evaluated again each time).
+// 65,536 words of a channel. Threads may fill an entry at once, but always
+// with the same value, so relaxed atomics suffice. Entries are the bits of a
+// word or a float; an unfilled one holds a NaN (a run that makes that very NaN
+// is merely evaluated again each time).
 class RunTable {
  public:
   using Make = uint32_t (*)(cmsFloat32Number);
 
   RunTable(std::vector<std::unique_ptr<Step>> steps, uint32_t channels, Make make)
-      : steps_(std::move(steps)), make_(make), channels_(channels), entries_(size_t{channels} * kWords, kUnfilled) {}
+      : steps_(std::move(steps)),
+        make_(make),
+        channels_(channels),
+        entries_(new std::atomic<uint32_t>[size_t{channels} * kWords]) {
+    for (size_t i = 0; i < size_t{channels} * kWords; ++i) entries_[i].store(kUnfilled, std::memory_order_relaxed);
+  }
 
   uint32_t At(uint32_t channel, uint16_t word) const {
-    const uint32_t entry = entries_[size_t{channel} * kWords + word];
+    const uint32_t entry = entries_[size_t{channel} * kWords + word].load(std::memory_order_relaxed);
     return entry != kUnfilled ? entry : Fill(channel, word);
   }
 
@@ -295,18 +302,22 @@ class RunTable {
       step->Eval(value.data(), next.data());
       value = next;
     }
-    for (uint32_t c = 0; c < channels_; ++c) entries_[size_t{c} * kWords + word] = make_(value[c]);
+    for (uint32_t c = 0; c < channels_; ++c) {
+      entries_[size_t{c} * kWords + word].store(make_(value[c]), std::memory_order_relaxed);
+    }
     return make_(value[channel]);
   }
 
   std::vector<std::unique_ptr<Step>> steps_;
   Make make_;
   uint32_t channels_;
-  mutable std::vector<uint32_t> entries_;
+  std::unique_ptr<std::atomic<uint32_t>[]> entries_;
 };
 
 uint32_t ValueBits(cmsFloat32Number value) { return std::bit_cast<uint32_t>(value); }
 uint32_t ValueToWord(cmsFloat32Number value) { return SaturateWord(value * 65535.0); }
+
+}  // namespace
 
 class CompiledPipeline {
  public:
@@ -421,6 +432,10 @@ class CompiledPipeline {
   std::unique_ptr<RunTable> outputWords_;
 };
 
+thread_local const CompiledPipeline* lastCompiled = nullptr;
+
+namespace {
+
 void EvalCompiled(const cmsUInt16Number in[], cmsUInt16Number out[], const void* data) {
   static_cast<const CompiledPipeline*>(data)->Eval(in, out);
 }
@@ -441,6 +456,7 @@ cmsBool CompilePipeline(cmsPipeline** pipeline, cmsUInt32Number, cmsUInt32Number
   try {
     std::unique_ptr<CompiledPipeline> compiled = CompiledPipeline::Compile(*pipeline);
     if (compiled != nullptr) {
+      lastCompiled = compiled.get();
       _cmsPipelineSetOptimizationParameters(*pipeline, EvalCompiled, compiled.release(), FreeCompiled, CopyCompiled);
     }
   } catch (const std::bad_alloc&) {
@@ -456,5 +472,22 @@ cmsPluginOptimization compiledPipelinePlugin = {
 }  // namespace
 
 void* CompiledPipelinePlugin() { return &compiledPipelinePlugin; }
+
+const CompiledPipeline* TakeCompiledPipeline() { return std::exchange(lastCompiled, nullptr); }
+
+void TranslateWords(const CompiledPipeline& pipeline, const Encoding& input, const Encoding& output, const COLOR* in,
+                    uint32_t count, COLOR* out) {
+  const bool labIn = input.type == kKuColorLab;
+  const bool labOut = output.type == kKuColorLab;
+  for (uint32_t i = 0; i < count; ++i) {
+    cmsUInt16Number words[kMaxChannels];
+    cmsUInt16Number results[kMaxChannels];
+    for (uint32_t c = 0; c < input.channels; ++c) words[c] = labIn ? LabV2ToV4(in[i].words[c]) : in[i].words[c];
+    pipeline.Eval(words, results);
+    COLOR& color = out[i];
+    color = COLOR{};
+    for (uint32_t c = 0; c < output.channels; ++c) color.words[c] = labOut ? LabV4ToV2(results[c]) : results[c];
+  }
+}
 
 }  // namespace kucmm

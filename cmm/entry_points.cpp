@@ -16,19 +16,16 @@ extern "C" {
 
 int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
                                 uint8_t* results) {
-  kucmm::SetUpLcms();
   if (count > 0 && (input == nullptr || results == nullptr)) return 0;
   try {
-    return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& colors) {
-      return colors.Check(input, count, inputType, results);
-    });
+    const kucmm::TransformUse use(HandleOf(transform));
+    return use.get() != nullptr && use.get()->Check(input, count, inputType, results);
   } catch (...) {
     return 0;
   }
 }
 
 int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint8_t* results, uint32_t count) {
-  kucmm::SetUpLcms();
   if (count > 0 && (triples == nullptr || results == nullptr)) return 0;
   try {
     const auto* bytes = static_cast<const uint8_t*>(triples);
@@ -39,9 +36,9 @@ int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint
         colors[i].words[channel] = static_cast<uint16_t>(bytes[3 * size_t{i} + 2 - channel] * 257);
       }
     }
-    return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& checked) {
-      return checked.InputType() == kKuColorRGB && checked.Check(colors.data(), count, kKuColorRGB, results);
-    });
+    const kucmm::TransformUse use(HandleOf(transform));
+    return use.get() != nullptr && use.get()->InputType() == kKuColorRGB &&
+           use.get()->Check(colors.data(), count, kKuColorRGB, results);
   } catch (...) {
     return 0;
   }
@@ -49,7 +46,6 @@ int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint
 
 HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents,
                                                    uint32_t intentCount, uint32_t /*flags*/) {
-  kucmm::SetUpLcms();
   if (profiles == nullptr || profileCount != 2 || intents == nullptr || intentCount != 1) return nullptr;
   try {
     auto transform = kucmm::ColorTransform::Create(static_cast<KuProfileRecord*>(profiles[0]),
@@ -63,12 +59,10 @@ HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t 
 
 int32_t KUCMM_API CMTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
                                     COLOR* output, COLORTYPE outputType) {
-  kucmm::SetUpLcms();
   if (count > 0 && (input == nullptr || output == nullptr)) return 0;
   try {
-    return kucmm::WithTransform(HandleOf(transform), [&](kucmm::ColorTransform& colors) {
-      return colors.Translate(input, count, inputType, output, outputType);
-    });
+    const kucmm::TransformUse use(HandleOf(transform));
+    return use.get() != nullptr && use.get()->Translate(input, count, inputType, output, outputType);
   } catch (...) {
     return 0;
   }

@@ -21,23 +21,25 @@ cmsUInt32Number TableInput(cmsHPROFILE destination) {
   return signature == KuSignature("mft2") ? TYPE_LabV2_16 : TYPE_Lab_16;
 }
 
-Profile ConnectionSpaceProfile(cmsUInt32Number format) {
-  return Profile(format == TYPE_XYZ_16 ? cmsCreateXYZProfile() : cmsCreateLab2Profile(nullptr));
+Profile ConnectionSpaceProfile(cmsContext context, cmsUInt32Number format) {
+  return Profile(format == TYPE_XYZ_16 ? cmsCreateXYZProfileTHR(context) : cmsCreateLab2ProfileTHR(context, nullptr));
 }
 
 // lcms2's gamut check needs three transforms it builds internally: source to
 // Lab, and Lab to the destination and back (relative colorimetric). When one
 // cannot be built, lcms2 still hands out the checking transform, which then
 // crashes on its first colour; so they are tried here first.
-bool LcmsCanCheck(cmsHPROFILE source, const Encoding& input, cmsHPROFILE destination, uint32_t intent) {
-  const Profile lab(cmsCreateLab4Profile(nullptr));
+bool LcmsCanCheck(cmsContext context, cmsHPROFILE source, const Encoding& input, cmsHPROFILE destination,
+                  uint32_t intent) {
+  const Profile lab(cmsCreateLab4ProfileTHR(context, nullptr));
   if (lab == nullptr) return false;
   const cmsUInt32Number device = CHANNELS_SH(cmsChannelsOf(cmsGetColorSpace(destination))) | BYTES_SH(2);
-  const Transform toLab(cmsCreateTransform(source, input.format, lab.get(), TYPE_Lab_DBL, intent, cmsFLAGS_NOCACHE));
-  const Transform forward(cmsCreateTransform(lab.get(), TYPE_Lab_DBL, destination, device,
-                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
-  const Transform reverse(cmsCreateTransform(destination, device, lab.get(), TYPE_Lab_DBL,
-                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
+  const Transform toLab(
+      cmsCreateTransformTHR(context, source, input.format, lab.get(), TYPE_Lab_DBL, intent, cmsFLAGS_NOCACHE));
+  const Transform forward(cmsCreateTransformTHR(context, lab.get(), TYPE_Lab_DBL, destination, device,
+                                                INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
+  const Transform reverse(cmsCreateTransformTHR(context, destination, device, lab.get(), TYPE_Lab_DBL,
+                                                INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE));
   return toLab != nullptr && forward != nullptr && reverse != nullptr;
 }
 
@@ -45,6 +47,8 @@ bool LcmsCanCheck(cmsHPROFILE source, const Encoding& input, cmsHPROFILE destina
 
 std::unique_ptr<GamutCheck> GamutCheck::Create(cmsHPROFILE source, const Encoding& input, cmsHPROFILE destination,
                                                uint32_t intent) {
+  const cmsContext context = ModuleContext();
+  if (context == nullptr) return nullptr;
   std::unique_ptr<GamutCheck> check(new GamutCheck);
   if (cmsIsTag(destination, kGamutTag)) {
     const cmsUInt32Number tableInput = TableInput(destination);
@@ -54,18 +58,19 @@ std::unique_ptr<GamutCheck> GamutCheck::Create(cmsHPROFILE source, const Encodin
       return nullptr;
     }
     check->table_.reset(cmsPipelineDup(table));
-    const Profile pcs = ConnectionSpaceProfile(tableInput);
+    const Profile pcs = ConnectionSpaceProfile(context, tableInput);
     if (check->table_ == nullptr || pcs == nullptr) return nullptr;
     check->toTable_.reset(
-        cmsCreateTransform(source, input.format, pcs.get(), tableInput, intent, cmsFLAGS_NOOPTIMIZE));
+        cmsCreateTransformTHR(context, source, input.format, pcs.get(), tableInput, intent, cmsFLAGS_NOOPTIMIZE));
     if (check->toTable_ == nullptr) return nullptr;
     return check;
   }
-  if (!LcmsCanCheck(source, input, destination, intent)) return nullptr;
-  const Profile null(cmsCreateNULLProfile());
+  if (!LcmsCanCheck(context, source, input, destination, intent)) return nullptr;
+  const Profile null(cmsCreateNULLProfileTHR(context));
   if (null == nullptr) return nullptr;
-  check->proof_.reset(cmsCreateProofingTransform(source, input.format, null.get(), TYPE_GRAY_16, destination, intent,
-                                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_GAMUTCHECK));
+  check->proof_.reset(cmsCreateProofingTransformTHR(context, source, input.format, null.get(), TYPE_GRAY_16,
+                                                    destination, intent, INTENT_RELATIVE_COLORIMETRIC,
+                                                    cmsFLAGS_GAMUTCHECK));
   if (check->proof_ == nullptr) return nullptr;
   return check;
 }
@@ -82,10 +87,7 @@ void GamutCheck::Check(const uint8_t* packed, uint32_t count, uint8_t* results) 
     return;
   }
   // The null profile answers 0 for every colour inside the gamut; outside,
-  // lcms2 writes its alarm code, which is made nonzero here for that reason.
-  std::array<cmsUInt16Number, cmsMAXCHANNELS> alarm;
-  alarm.fill(0xFFFF);
-  cmsSetAlarmCodes(alarm.data());
+  // the module context's alarm code, which is nonzero.
   std::vector<cmsUInt16Number> marks(count);
   cmsDoTransform(proof_.get(), packed, marks.data(), count);
   for (uint32_t i = 0; i < count; ++i) results[i] = marks[i] != 0 ? 1 : 0;

@@ -27,7 +27,7 @@ cmsCIExyY Primary(int column) {
   return Chromaticity(kMRGBToXYZ[0][column], kMRGBToXYZ[1][column], kMRGBToXYZ[2][column]);
 }
 
-Profile CreateMRGBProfile() {
+Profile CreateMRGBProfile(cmsContext context) {
   double white[3] = {0, 0, 0};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) white[row] += kMRGBToXYZ[row][column];
@@ -36,10 +36,10 @@ Profile CreateMRGBProfile() {
   const cmsCIExyYTRIPLE primaries{Primary(0), Primary(1), Primary(2)};
   // Type 6: Y = (aX + b)^g + c (lcms2 takes type 1 with g = 1 for the identity).
   const cmsFloat64Number linear[4] = {1.0, kWordScale, 0.0, 0.0};
-  cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 6, linear);
+  cmsToneCurve* curve = cmsBuildParametricToneCurve(context, 6, linear);
   if (curve == nullptr) return nullptr;
   cmsToneCurve* const curves[3] = {curve, curve, curve};
-  Profile profile(cmsCreateRGBProfile(&whitePoint, &primaries, curves));
+  Profile profile(cmsCreateRGBProfileTHR(context, &whitePoint, &primaries, curves));
   cmsFreeToneCurve(curve);
   return profile;
 }
@@ -51,10 +51,12 @@ bool IsMRGBIdentity(const PROFILEHEADER& header) {
 }  // namespace
 
 Profile OpenRecordProfile(KuProfileRecord& record) {
-  if (IsMRGBIdentity(record.header)) return CreateMRGBProfile();
+  const cmsContext context = ModuleContext();
+  if (context == nullptr) return nullptr;
+  if (IsMRGBIdentity(record.header)) return CreateMRGBProfile(context);
   std::vector<uint8_t> bytes;
   if (!RecordToIccBytes(record, bytes)) return nullptr;
-  return Profile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+  return Profile(cmsOpenProfileFromMemTHR(context, bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 
 }  // namespace kucmm

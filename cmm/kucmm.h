@@ -6,6 +6,7 @@
 #include <lcms2.h>
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,11 +31,11 @@ using Pipeline = std::unique_ptr<cmsPipeline, PipelineFreer>;
 
 // ---- lcms_context.cpp
 
-// Sets lcms2's global error handler to silence, once.
-void SetUpLcms();
-// The context the module's colour transforms are made in. Null when lcms2
-// cannot make it.
-cmsContext TransformContext();
+// The context all of the module's lcms2 work happens in (profiles,
+// transforms, gamut checks), with its own silent error handler and alarm
+// codes, so that a host's own use of lcms2 never sees the module. Null when
+// lcms2 cannot make it.
+cmsContext ModuleContext();
 
 // ---- compiled_pipeline.cpp
 
@@ -42,6 +43,16 @@ cmsContext TransformContext();
 // exact evaluation of its whole pipeline (lcms2's own results, as without
 // optimisation) through a form compiled once per transform.
 void* CompiledPipelinePlugin();
+
+class CompiledPipeline;
+struct Encoding;
+// The form the plug-in compiled during the last transform this thread made
+// (owned by that transform); null when it compiled none. Taking it clears it.
+const CompiledPipeline* TakeCompiledPipeline();
+// Colours of words through a compiled form, straight from one COLOR array
+// into another (which may be the same): the 16-bit encodings only.
+void TranslateWords(const CompiledPipeline& pipeline, const Encoding& input, const Encoding& output,
+                    const COLOR* in, uint32_t count, COLOR* out);
 
 // ---- record_bytes.cpp
 
@@ -67,6 +78,14 @@ struct Encoding {
   uint32_t channels;
   uint32_t channelBytes;  // 2: 16-bit words, 1: bytes
 };
+
+// Version 2 Lab words (L 100 at 0xFF00) and version 4 ones (at 0xFFFF), each
+// the nearest word of the other scale.
+inline uint16_t LabV2ToV4(uint16_t word) {
+  const uint32_t v4 = (uint32_t{word} * 257 + 128) / 256;
+  return static_cast<uint16_t>(v4 > 0xFFFF ? 0xFFFF : v4);
+}
+inline uint16_t LabV4ToV2(uint16_t word) { return static_cast<uint16_t>((uint32_t{word} * 256 + 128) / 257); }
 
 // The encoding of a profile's data colour space; null for a space that no
 // COLORTYPE names.
@@ -119,9 +138,8 @@ class ColorTransform {
   const Encoding* output_ = nullptr;
   uint32_t intent_ = 0;
   Transform colors_;
-  // Packed colours, kept from call to call (the table's lock serialises the calls).
-  std::vector<uint8_t> in_;
-  std::vector<uint8_t> out_;
+  const CompiledPipeline* compiled_ = nullptr;  // colors_'s own, when it has one
+  std::once_flag gamutMade_;
   std::unique_ptr<GamutCheck> gamut_;  // made at the first check
 };
 
@@ -130,21 +148,23 @@ class ColorTransform {
 // Transform handles start here; the library takes anything lower as failure.
 inline constexpr uintptr_t kFirstHandle = 256;
 
-// The new transform's handle (never reused while the module is loaded).
+// The new transform's handle (never reused while the module is loaded); 0
+// when the table is full.
 uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform);
-// The table's lock, and the transform with a handle (null for a handle the
-// table does not hold), to be looked up and used only under that lock.
-std::unique_lock<std::mutex> LockTransforms();
-ColorTransform* FindTransform(uintptr_t handle);
+// A call's use of the transform with a handle: null for a handle the table
+// does not hold. A transform deleted meanwhile lives on until its last use ends.
+class TransformUse {
+ public:
+  explicit TransformUse(uintptr_t handle);
+  ~TransformUse();
+  TransformUse(const TransformUse&) = delete;
+  TransformUse& operator=(const TransformUse&) = delete;
+  ColorTransform* get() const { return transform_; }
 
-// Runs work on the transform with a handle, under the table's lock; false for
-// a handle the table does not hold.
-template <typename Work>
-bool WithTransform(uintptr_t handle, Work&& work) {
-  const std::unique_lock<std::mutex> lock = LockTransforms();
-  ColorTransform* transform = FindTransform(handle);
-  return transform != nullptr && work(*transform);
-}
+ private:
+  std::atomic<uint64_t>* entry_ = nullptr;
+  ColorTransform* transform_ = nullptr;
+};
 bool RemoveTransform(uintptr_t handle);
 
 }  // namespace kucmm
