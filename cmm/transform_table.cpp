@@ -25,7 +25,21 @@ constexpr uintptr_t kSegmentBits = 12;
 constexpr uintptr_t kSegmentSize = uintptr_t{1} << kSegmentBits;
 constexpr uintptr_t kSegments = uintptr_t{1} << 16;
 
+ColorTransform* AddressOf(uint64_t entry);
+
+// Unloading the module frees what the host left: no call can be running then.
 struct Table {
+  ~Table() {
+    for (std::atomic<Entry*>& slot : segments) {
+      Entry* segment = slot.load(std::memory_order_acquire);
+      if (segment == nullptr) continue;
+      for (uintptr_t i = 0; i < kSegmentSize; ++i) {
+        const uint64_t entry = segment[i].load(std::memory_order_acquire);
+        if ((entry & kDeleted) == 0) delete AddressOf(entry);
+      }
+      delete[] segment;
+    }
+  }
   std::atomic<Entry*> segments[kSegments];
   std::atomic<uintptr_t> next{0};
 };
