@@ -14,6 +14,7 @@
 // Each step repeats lcms2's own arithmetic, conversions included.
 #include <lcms2_plugin.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -24,12 +25,18 @@
 #include <vector>
 
 #include "cmm/kucmm.h"
+#include "cmm/lanes.h"
 
 namespace kucmm {
 namespace {
 
 constexpr uint32_t kWords = 65536;
 constexpr uint32_t kMaxChannels = cmsMAXCHANNELS;
+static_assert(kMaxChannels == lanes::kMaxChannels);
+
+using lanes::Kernels;
+using LaneWords = lanes::Words;
+using LaneValues = lanes::Values;
 
 using Values = std::array<cmsFloat32Number, kMaxChannels>;
 
@@ -56,6 +63,16 @@ class Step {
  public:
   virtual ~Step() = default;
   virtual void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const = 0;
+  // Eval on a block of colours, one lane each.
+  virtual void EvalLanes(const Kernels&, int lanes, const LaneValues* in, LaneValues* out) const {
+    for (int lane = 0; lane < lanes; ++lane) {
+      cmsFloat32Number values[kMaxChannels];
+      cmsFloat32Number results[kMaxChannels];
+      for (uint32_t i = 0; i < inputs; ++i) values[i] = in[i][lane];
+      Eval(values, results);
+      for (uint32_t i = 0; i < outputs; ++i) out[i][lane] = results[i];
+    }
+  }
   // True when each output channel depends on the same input channel alone.
   virtual bool Separable() const = 0;
   // The step as one that reads and writes words only; null for others.
@@ -69,6 +86,19 @@ class Step {
 class WordStep : public Step {
  public:
   virtual void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const = 0;
+  // EvalWords through one colour's vector kernels.
+  virtual void EvalWordsOne(const Kernels&, const cmsUInt16Number* in, cmsUInt16Number* out) const {
+    EvalWords(in, out);
+  }
+  virtual void EvalWordLanes(const Kernels&, int lanes, const LaneWords* in, LaneWords* out) const {
+    for (int lane = 0; lane < lanes; ++lane) {
+      cmsUInt16Number words[kMaxChannels];
+      cmsUInt16Number results[kMaxChannels];
+      for (uint32_t i = 0; i < inputs; ++i) words[i] = static_cast<cmsUInt16Number>(in[i][lane]);
+      EvalWords(words, results);
+      for (uint32_t i = 0; i < outputs; ++i) out[i][lane] = results[i];
+    }
+  }
   void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const final {
     cmsUInt16Number words[kMaxChannels];
     cmsUInt16Number results[kMaxChannels];
@@ -79,6 +109,13 @@ class WordStep : public Step {
   const WordStep* Words() const final { return this; }
 };
 
+// C's t / 65535 without a division (checked over every 32-bit t).
+int32_t DivideBy65535(int32_t t) {
+  const uint32_t magnitude = t < 0 ? 0u - static_cast<uint32_t>(t) : static_cast<uint32_t>(t);
+  const auto quotient = static_cast<int32_t>((magnitude + (magnitude >> 16) + 1) >> 16);
+  return t < 0 ? -quotient : quotient;
+}
+
 // A curve's table of entries, read as lcms2 reads it: by linear
 // interpolation in 16.16 fixed point.
 struct CurveTable {
@@ -88,7 +125,7 @@ struct CurveTable {
   uint16_t At(uint16_t word) const {
     if (word == 0xFFFF || last == 0) return entries[last];
     int32_t at = static_cast<int32_t>(last * word);
-    at += (at + 0x7FFF) / 0xFFFF;
+    at += DivideBy65535(at + 0x7FFF);
     const int32_t low = entries[at >> 16];
     const int32_t high = entries[(at >> 16) + 1];
     const uint32_t rest = static_cast<uint32_t>(at & 0xFFFF);
@@ -118,14 +155,19 @@ class TabulatedCurvesStep : public WordStep {
  public:
   explicit TabulatedCurvesStep(std::vector<CurveTable> tables) : tables_(std::move(tables)) {
     inputs = outputs = static_cast<uint32_t>(tables_.size());
+    for (const CurveTable& table : tables_) curves_.push_back({table.entries, table.last});
   }
   void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const override {
     for (uint32_t i = 0; i < outputs; ++i) out[i] = tables_[i].At(in[i]);
+  }
+  void EvalWordLanes(const Kernels& kernels, int, const LaneWords* in, LaneWords* out) const override {
+    kernels.curves(curves_.data(), outputs, in, out);
   }
   bool Separable() const override { return true; }
 
  private:
   std::vector<CurveTable> tables_;
+  std::vector<lanes::Curve> curves_;
 };
 
 class CurvesStep : public Step {
@@ -176,6 +218,9 @@ class MatrixStep : public Step {
       out[row] = static_cast<cmsFloat32Number>(sum);
     }
   }
+  void EvalLanes(const Kernels& kernels, int, const LaneValues* in, LaneValues* out) const override {
+    kernels.matrix(matrix_.data(), offset_.empty() ? nullptr : offset_.data(), inputs, outputs, in, out);
+  }
   bool Separable() const override { return diagonal_; }
 
  private:
@@ -191,9 +236,34 @@ class TableStep : public WordStep {
     inputs = cmsStageInputChannels(stage);
     outputs = cmsStageOutputChannels(stage);
     separable_ = inputs == outputs && HoldsChannelsApart(stage);
+    // lcms2 reads 3 inputs by trilinear or tetrahedral interpolation, and 4
+    // by tetrahedral interpolation on two planes; the kernels do the same.
+    if ((inputs == 3 || inputs == 4) && data.nEntries > 0) {
+      const auto* table = static_cast<const uint16_t*>(params_->Table);
+      words_.assign(table, table + data.nEntries);
+      words_.resize(words_.size() + lanes::kSpareWords);
+      view_ = {words_.data(), inputs, outputs, {}, {}};
+      for (uint32_t i = 0; i < inputs; ++i) {
+        view_.domain[i] = static_cast<int32_t>(params_->Domain[i]);
+        view_.opta[i] = static_cast<int32_t>(params_->opta[i]);
+      }
+      trilinear_ = inputs == 3 && (params_->dwFlags & CMS_LERP_FLAGS_TRILINEAR) != 0;
+    }
   }
   void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const override {
     params_->Interpolation.Lerp16(in, out, params_);
+  }
+  void EvalWordsOne(const Kernels& kernels, const cmsUInt16Number* in, cmsUInt16Number* out) const override {
+    if (words_.empty()) return EvalWords(in, out);
+    if (inputs == 4) return kernels.tetrahedral4One(view_, in, out);
+    if (trilinear_) return kernels.trilinearOne(view_, in, out);
+    kernels.tetrahedralOne(view_, in, out);
+  }
+  void EvalWordLanes(const Kernels& kernels, int lanes, const LaneWords* in, LaneWords* out) const override {
+    if (words_.empty()) return WordStep::EvalWordLanes(kernels, lanes, in, out);
+    if (inputs == 4) return kernels.tetrahedral4(view_, in, out);
+    if (trilinear_) return kernels.trilinear(view_, in, out);
+    kernels.tetrahedral(view_, in, out);
   }
   bool Separable() const override { return separable_; }
 
@@ -223,6 +293,9 @@ class TableStep : public WordStep {
 
   const cmsInterpParams* params_;
   bool separable_;
+  std::vector<uint16_t> words_;  // the table's words and spare ones, for the kernels
+  lanes::Table view_{};
+  bool trilinear_ = false;
 };
 
 // Any other stage, evaluated by lcms2 on a pipeline of that stage alone.
@@ -291,6 +364,21 @@ class RunTable {
     return entry != kUnfilled ? entry : Fill(channel, word);
   }
 
+  // At of every channel for a block; the kernel's plain loads of the entries
+  // see either the marker or the one value an entry is ever given.
+  void AtLanes(const Kernels& kernels, int lanes, const LaneWords* in, LaneWords* out) const {
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+    uint32_t missing =
+        kernels.lookup(reinterpret_cast<const uint32_t*>(entries_.get()), channels_, kUnfilled, in, out);
+    missing &= lanes < 32 ? (1u << lanes) - 1 : ~0u;
+    for (; missing != 0; missing &= missing - 1) {
+      const int lane = std::countr_zero(missing);
+      for (uint32_t c = 0; c < channels_; ++c) {
+        out[c][lane] = static_cast<int32_t>(At(c, static_cast<uint16_t>(in[c][lane])));
+      }
+    }
+  }
+
  private:
   static constexpr uint32_t kUnfilled = 0xFFFFFFFF;
 
@@ -347,7 +435,8 @@ class CompiledPipeline {
   // Words go from word step to word step as they are: any word a word step
   // gives, taken back as lcms2 takes it (WordToValue, then SaturateWord), is
   // that word again.
-  void Eval(const cmsUInt16Number in[], cmsUInt16Number out[]) const {
+  // one: one colour's vector kernels, or null for lcms2's interpolation.
+  void Eval(const cmsUInt16Number in[], cmsUInt16Number out[], const Kernels* one = nullptr) const {
     cmsUInt16Number wordsA[kMaxChannels], wordsB[kMaxChannels];
     Values valuesA, valuesB;
     cmsUInt16Number* words = wordsA;
@@ -367,7 +456,11 @@ class CompiledPipeline {
         if (!inWords) {
           for (uint32_t i = 0; i < step->inputs; ++i) words[i] = SaturateWord(values[i] * 65535.0);
         }
-        wordStep->EvalWords(words, nextWords);
+        if (one != nullptr) {
+          wordStep->EvalWordsOne(*one, words, nextWords);
+        } else {
+          wordStep->EvalWords(words, nextWords);
+        }
         std::swap(words, nextWords);
         inWords = true;
       } else {
@@ -384,6 +477,49 @@ class CompiledPipeline {
       out[i] = outputWords_ == nullptr ? word : static_cast<uint16_t>(outputWords_->At(i, word));
     }
   }
+
+  // Eval on a block of colours, one lane each: words[0] holds the input
+  // words; the rest is room to work in. Answers where the results are.
+  struct Block {
+    LaneWords words[2][kMaxChannels];
+    LaneValues values[2][kMaxChannels];
+  };
+  const LaneWords* EvalLanes(const Kernels& kernels, Block& block) const {
+    const int lanes = kernels.lanes;
+    LaneWords* words = block.words[0];
+    LaneWords* nextWords = block.words[1];
+    LaneValues* values = block.values[0];
+    LaneValues* nextValues = block.values[1];
+    bool inWords = true;
+    if (inputValues_ != nullptr) {
+      // The entries are the bits of floats.
+      inputValues_->AtLanes(kernels, lanes, words, reinterpret_cast<LaneWords*>(values));
+      inWords = false;
+    } else if (inputWords_ != nullptr) {
+      inputWords_->AtLanes(kernels, lanes, words, nextWords);
+      std::swap(words, nextWords);
+    }
+    for (const std::unique_ptr<Step>& step : middle_) {
+      if (const WordStep* wordStep = step->Words()) {
+        if (!inWords) kernels.toWords(step->inputs, values, words);
+        wordStep->EvalWordLanes(kernels, lanes, words, nextWords);
+        std::swap(words, nextWords);
+        inWords = true;
+      } else {
+        if (inWords) kernels.toValues(step->inputs, words, values);
+        step->EvalLanes(kernels, lanes, values, nextValues);
+        std::swap(values, nextValues);
+        inWords = false;
+      }
+    }
+    if (!inWords) kernels.toWords(outputs_, values, words);
+    if (outputWords_ == nullptr) return words;
+    outputWords_->AtLanes(kernels, lanes, words, nextWords);
+    return nextWords;
+  }
+
+  uint32_t inputs() const { return inputs_; }
+  uint32_t outputs() const { return outputs_; }
 
   std::unique_ptr<CompiledPipeline> Copy() const { return Compile(pipeline_.get()); }
 
@@ -475,16 +611,58 @@ void* CompiledPipelinePlugin() { return &compiledPipelinePlugin; }
 
 const CompiledPipeline* TakeCompiledPipeline() { return std::exchange(lastCompiled, nullptr); }
 
+namespace {
+
+// A block of colours from in + first (the last of them repeated into lanes
+// past count, so every lane holds a real colour), results to out + first.
+void TranslateBlock(const CompiledPipeline& pipeline, const Kernels& kernels, bool labIn, bool labOut,
+                    const COLOR* in, uint32_t first, uint32_t count, COLOR* out) {
+  CompiledPipeline::Block block;
+  for (int lane = 0; lane < kernels.lanes; ++lane) {
+    const COLOR& color = in[first + std::min<uint32_t>(static_cast<uint32_t>(lane), count - 1)];
+    for (uint32_t c = 0; c < pipeline.inputs(); ++c) {
+      block.words[0][c][lane] = labIn ? LabV2ToV4(color.words[c]) : color.words[c];
+    }
+  }
+  const LaneWords* results = pipeline.EvalLanes(kernels, block);
+  for (uint32_t lane = 0; lane < count; ++lane) {
+    COLOR& color = out[first + lane];
+    color = COLOR{};
+    for (uint32_t c = 0; c < pipeline.outputs(); ++c) {
+      const auto word = static_cast<uint16_t>(results[c][lane]);
+      color.words[c] = labOut ? LabV4ToV2(word) : word;
+    }
+  }
+}
+
+}  // namespace
+
 void TranslateWords(const CompiledPipeline& pipeline, const Encoding& input, const Encoding& output, const COLOR* in,
                     uint32_t count, COLOR* out) {
   const bool labIn = input.type == kKuColorLab;
   const bool labOut = output.type == kKuColorLab;
-  for (uint32_t i = 0; i < count; ++i) {
+  const lanes::Path& path = lanes::ChosenPath();
+  uint32_t done = 0;
+  if (path.blocks != nullptr) {
+    const auto size = static_cast<uint32_t>(path.blocks->lanes);
+    for (; count - done >= size; done += size) TranslateBlock(pipeline, *path.blocks, labIn, labOut, in, done, size, out);
+  }
+  // A block costs about as much as its lanes in the plain form, so the last
+  // few colours go one by one.
+  if (path.rest != nullptr) {
+    const auto size = static_cast<uint32_t>(path.rest->lanes);
+    for (; count - done >= size / 2; done += std::min(size, count - done)) {
+      TranslateBlock(pipeline, *path.rest, labIn, labOut, in, done, std::min(size, count - done), out);
+    }
+  }
+  for (; done < count; ++done) {
     cmsUInt16Number words[kMaxChannels];
     cmsUInt16Number results[kMaxChannels];
-    for (uint32_t c = 0; c < input.channels; ++c) words[c] = labIn ? LabV2ToV4(in[i].words[c]) : in[i].words[c];
-    pipeline.Eval(words, results);
-    COLOR& color = out[i];
+    for (uint32_t c = 0; c < input.channels; ++c) {
+      words[c] = labIn ? LabV2ToV4(in[done].words[c]) : in[done].words[c];
+    }
+    pipeline.Eval(words, results, path.one);
+    COLOR& color = out[done];
     color = COLOR{};
     for (uint32_t c = 0; c < output.channels; ++c) color.words[c] = labOut ? LabV4ToV2(results[c]) : results[c];
   }

@@ -6,7 +6,6 @@
 #include <lcms2.h>
 
 #include <cstdint>
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -151,8 +150,10 @@ inline constexpr uintptr_t kFirstHandle = 256;
 // The new transform's handle (never reused while the module is loaded); 0
 // when the table is full.
 uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform);
-// A call's use of the transform with a handle: null for a handle the table
-// does not hold. A transform deleted meanwhile lives on until its last use ends.
+// A call's use of the transform with a handle (one at a time per thread):
+// null for a handle the table does not hold. A transform deleted meanwhile
+// lives on until the use ends.
+struct Slot;
 class TransformUse {
  public:
   explicit TransformUse(uintptr_t handle);
@@ -162,7 +163,7 @@ class TransformUse {
   ColorTransform* get() const { return transform_; }
 
  private:
-  std::atomic<uint64_t>* entry_ = nullptr;
+  Slot* slot_ = nullptr;
   ColorTransform* transform_ = nullptr;
 };
 bool RemoveTransform(uintptr_t handle);

@@ -1,56 +1,84 @@
 // The module's transform handles: numbers from 256 up, never reused, so that
-// a deleted or made-up handle is simply not found. No lock: a handle's entry
-// is one atomic word holding the transform's address, a "deleted" mark and the
-// number of calls using it; the last of the deletion and those calls frees it.
+// a deleted or made-up handle is simply not found. No lock on a call: a
+// handle's entry is one atomic word (the transform's address and a "deleted"
+// mark), and a call announces the transform it uses in its thread's hazard
+// slot. Deleting marks the entry, makes every thread's announcement visible
+// (one process-wide barrier, so that calls need none of their own), and frees
+// the transform once no slot holds it: at once, or at a later deletion.
 #include <atomic>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "cmm/kucmm.h"
 
 namespace kucmm {
+
+// One per thread that has made a call, kept for the next thread when its own
+// ends; never freed before the module is unloaded.
+struct Slot {
+  std::atomic<ColorTransform*> hazard{nullptr};
+  std::atomic<bool> taken{true};
+  Slot* next = nullptr;
+};
+
 namespace {
 
-static_assert(sizeof(void*) <= 8 && std::atomic<uint64_t>::is_always_lock_free);
+constexpr uintptr_t kDeleted = 1;  // transforms are aligned, so bit 0 is free
 
-// Addresses fit the low 48 bits (32 on a 32-bit build); the calls count above.
-constexpr int kAddressBits = sizeof(void*) == 8 ? 48 : 32;
-constexpr uint64_t kAddressMask = (uint64_t{1} << kAddressBits) - 1;
-constexpr uint64_t kOneCall = uint64_t{1} << kAddressBits;
-constexpr uint64_t kDeleted = 1;  // transforms are aligned, so bit 0 is free
+using Entry = std::atomic<uintptr_t>;
 
-using Entry = std::atomic<uint64_t>;
-
-// Entries in segments made as handles reach them; segments are never freed.
+// Entries in segments made as handles reach them.
 constexpr uintptr_t kSegmentBits = 12;
 constexpr uintptr_t kSegmentSize = uintptr_t{1} << kSegmentBits;
 constexpr uintptr_t kSegments = uintptr_t{1} << 16;
 
-ColorTransform* AddressOf(uint64_t entry);
+ColorTransform* AddressOf(uintptr_t entry) { return reinterpret_cast<ColorTransform*>(entry & ~kDeleted); }
 
-// Unloading the module frees what the host left: no call can be running then.
+bool ProcessBarrierWorks() {
+#if defined(__linux__)
+  return syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+  return false;
+#endif
+}
+
 struct Table {
+  // Unloading the module frees what the host left: no call can be running then.
   ~Table() {
     for (std::atomic<Entry*>& slot : segments) {
       Entry* segment = slot.load(std::memory_order_acquire);
       if (segment == nullptr) continue;
       for (uintptr_t i = 0; i < kSegmentSize; ++i) {
-        const uint64_t entry = segment[i].load(std::memory_order_acquire);
+        const uintptr_t entry = segment[i].load(std::memory_order_acquire);
         if ((entry & kDeleted) == 0) delete AddressOf(entry);
       }
       delete[] segment;
     }
+    for (ColorTransform* transform : retired) delete transform;
+    for (Slot* slot = slots.load(std::memory_order_acquire); slot != nullptr;) delete std::exchange(slot, slot->next);
   }
+
   std::atomic<Entry*> segments[kSegments];
   std::atomic<uintptr_t> next{0};
+  std::atomic<Slot*> slots{nullptr};
+  // When the kernel cannot make every thread's announcement visible at once,
+  // each call fences instead.
+  const bool processBarrier = ProcessBarrierWorks();
+  std::mutex retiring;  // deletions only
+  std::vector<ColorTransform*> retired;
 };
 
 Table& TheTable() {
   static Table table;
   return table;
-}
-
-ColorTransform* AddressOf(uint64_t entry) {
-  return reinterpret_cast<ColorTransform*>(static_cast<uintptr_t>(entry & kAddressMask & ~kDeleted));
 }
 
 // The entry of a handle; null for a handle never given out (or, with make,
@@ -74,11 +102,56 @@ Entry* EntryOf(uintptr_t handle, bool make) {
   return segment != nullptr ? &segment[index & (kSegmentSize - 1)] : nullptr;
 }
 
+Slot* TakeSlot() {
+  Table& table = TheTable();
+  for (Slot* slot = table.slots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
+    bool taken = false;
+    if (slot->taken.compare_exchange_strong(taken, true, std::memory_order_acquire)) return slot;
+  }
+  auto* slot = new Slot;
+  slot->next = table.slots.load(std::memory_order_relaxed);
+  while (!table.slots.compare_exchange_weak(slot->next, slot, std::memory_order_release)) {
+  }
+  return slot;
+}
+
+struct ThreadSlot {
+  Slot* slot = TakeSlot();
+  ~ThreadSlot() { slot->taken.store(false, std::memory_order_release); }
+};
+
+Slot& MySlot() {
+  thread_local ThreadSlot mine;
+  return *mine.slot;
+}
+
+// Frees every retired transform that no call announces. Under retiring.
+void FreeUnused(Table& table) {
+#if defined(__linux__)
+  if (table.processBarrier) syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0);
+#endif
+  std::vector<ColorTransform*> used;
+  for (Slot* slot = table.slots.load(std::memory_order_acquire); slot != nullptr; slot = slot->next) {
+    used.push_back(slot->hazard.load(std::memory_order_seq_cst));
+  }
+  std::vector<ColorTransform*> kept;
+  for (ColorTransform* transform : table.retired) {
+    bool inUse = false;
+    for (ColorTransform* announced : used) inUse = inUse || announced == transform;
+    if (inUse) {
+      kept.push_back(transform);
+    } else {
+      delete transform;
+    }
+  }
+  table.retired = std::move(kept);
+}
+
 }  // namespace
 
 uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform) {
   const auto address = reinterpret_cast<uintptr_t>(transform.get());
-  if ((address & ~kAddressMask) != 0 || (address & kDeleted) != 0) return 0;
+  if ((address & kDeleted) != 0) return 0;
   const uintptr_t handle = kFirstHandle + TheTable().next.fetch_add(1, std::memory_order_relaxed);
   Entry* entry = EntryOf(handle, true);
   if (entry == nullptr) return 0;
@@ -87,31 +160,41 @@ uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform) {
   return handle;
 }
 
-TransformUse::TransformUse(uintptr_t handle) : entry_(EntryOf(handle, false)) {
-  if (entry_ == nullptr) return;
-  uint64_t seen = entry_->load(std::memory_order_acquire);
-  while (true) {
-    if (AddressOf(seen) == nullptr || (seen & kDeleted) != 0) {
-      entry_ = nullptr;
-      return;
-    }
-    if (entry_->compare_exchange_weak(seen, seen + kOneCall, std::memory_order_acquire)) break;
+TransformUse::TransformUse(uintptr_t handle) {
+  Entry* entry = EntryOf(handle, false);
+  if (entry == nullptr) return;
+  const uintptr_t seen = entry->load(std::memory_order_acquire);
+  if (AddressOf(seen) == nullptr || (seen & kDeleted) != 0) return;
+  Slot& slot = MySlot();
+  // A deletion either sees the announcement or is seen here: through the
+  // deletion's process-wide barrier, or else through sequential consistency.
+  if (TheTable().processBarrier) {
+    slot.hazard.store(AddressOf(seen), std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  } else {
+    slot.hazard.exchange(AddressOf(seen), std::memory_order_seq_cst);
   }
+  if (entry->load(std::memory_order_seq_cst) != seen) {
+    slot.hazard.store(nullptr, std::memory_order_release);
+    return;
+  }
+  slot_ = &slot;
   transform_ = AddressOf(seen);
 }
 
 TransformUse::~TransformUse() {
-  if (entry_ == nullptr) return;
-  const uint64_t before = entry_->fetch_sub(kOneCall, std::memory_order_acq_rel);
-  if ((before & kDeleted) != 0 && before >> kAddressBits == 1) delete transform_;
+  if (slot_ != nullptr) slot_->hazard.store(nullptr, std::memory_order_release);
 }
 
 bool RemoveTransform(uintptr_t handle) {
   Entry* entry = EntryOf(handle, false);
   if (entry == nullptr) return false;
-  const uint64_t before = entry->fetch_or(kDeleted, std::memory_order_acq_rel);
+  const uintptr_t before = entry->fetch_or(kDeleted, std::memory_order_seq_cst);
   if (AddressOf(before) == nullptr || (before & kDeleted) != 0) return false;
-  if (before >> kAddressBits == 0) delete AddressOf(before);
+  Table& table = TheTable();
+  const std::lock_guard lock(table.retiring);
+  table.retired.push_back(AddressOf(before));
+  FreeUnused(table);
   return true;
 }
 

@@ -29,6 +29,34 @@ inline LcmsTransform LcmsTransformOf(cmsHPROFILE source, cmsUInt32Number inForma
   return LcmsTransform(cmsCreateTransform(source, inFormat, destination, outFormat, intent, cmsFLAGS_NOOPTIMIZE));
 }
 
+// The monitor model's linear mRGB (0..255 per channel) to XYZ (0..100), by
+// columns R, G, B.
+inline constexpr double kMRGBToXYZ[3][3] = {
+    {0.25725418758743784, 0.06617791475021546, 0.04921159619436473},
+    {0.11523132272316747, 0.285878320204229, -0.008952780182298423},
+    {-0.026341554999198092, 0.014783647252958332, 0.43798798859789223},
+};
+
+// The mRGB identity has no ICC bytes: this is the profile it stands for, as
+// lcms2 builds it from its description (linear RGB on those primaries and
+// their white; a word is the linear value times 256).
+inline LcmsProfile LcmsMRGBProfile() {
+  const auto chromaticity = [](double x, double y, double z) { return cmsCIExyY{x / (x + y + z), y / (x + y + z), 1}; };
+  const auto primary = [&](int c) { return chromaticity(kMRGBToXYZ[0][c], kMRGBToXYZ[1][c], kMRGBToXYZ[2][c]); };
+  double white[3] = {0, 0, 0};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) white[row] += kMRGBToXYZ[row][column];
+  }
+  const cmsCIExyY whitePoint = chromaticity(white[0], white[1], white[2]);
+  const cmsCIExyYTRIPLE primaries{primary(0), primary(1), primary(2)};
+  const cmsFloat64Number linear[4] = {1.0, 65535.0 / 65280.0, 0.0, 0.0};
+  cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 6, linear);
+  cmsToneCurve* const curves[3] = {curve, curve, curve};
+  LcmsProfile profile(cmsCreateRGBProfile(&whitePoint, &primaries, curves));
+  cmsFreeToneCurve(curve);
+  return profile;
+}
+
 // Every channel at each level: levels^channels colours.
 inline std::vector<COLOR> DeviceGrid(int channels, const std::vector<uint16_t>& levels) {
   std::vector<COLOR> colors(1);
