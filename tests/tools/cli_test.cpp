@@ -654,7 +654,7 @@ TEST(CliBadInput, OneLineOnStandardErrorAndStatusTwo) {
       Concat({"spectrum"}, Samples("0.5", 31)),
       Concat({"spectrum"}, Samples("0.5", 33)),
       Concat(Concat({"spectrum"}, Samples("0.5", 31)), {"half"}),
-      Concat({"spectrum", "--illuminant", "E"}, Samples("0.5")),
+      Concat({"spectrum", "--illuminant", "E2"}, Samples("0.5")),
       Concat({"spectrum", "--input", short_file}, Samples("0.5")),
       {"spectrum", "--input", dir.path() + "/missing.txt"},
       {"spectrum", "--input", dir.path()},

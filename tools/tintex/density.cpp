@@ -22,7 +22,8 @@ constexpr char kHelp[] =
     "(32 samples, 390 nm to 700 nm in 10 nm steps) and its density.\n"
     "  --status NAME      Status T (the default), E, M or A, or the four-character tag\n"
     "                     of any registered filter (see tintex filters)\n"
-    "  --input FILE       one spectrum of 32 samples per line (\"-\": standard input)\n"
+    "  --input FILE       spectra from a file (\"-\": standard input): 32 samples per\n"
+    "                     line, or CGATS or CSV resampled as tintex spectrum does\n"
     "Formats: text, csv, tsv (a density column per channel), json.\n";
 
 int Density(const Args& args) {
@@ -41,6 +42,7 @@ int Density(const Args& args) {
   SpectrumRecord record;
   bool first = true;
   while (source.Next(&record)) {
+    if (!record.spectral) throw UsageError{source.Where() + "sample " + record.id + " has no spectrum"};
     VuDerev color{};
     KaClear(&color);
     KaSetSpectrum(&color, record.samples);

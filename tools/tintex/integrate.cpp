@@ -22,12 +22,22 @@ constexpr char kHelp[] =
     "and shows their XYZ, xyY, Lab, correlated colour temperature (CCT) and its\n"
     "distance Duv from the Planckian locus in the CIE 1960 uv diagram. Where |Duv|\n"
     "exceeds 0.05 the CCT is \"n/a (far from the Planckian locus)\".\n"
-    "  --input FILE       one spectrum of 32 samples per line (\"-\": standard input)\n"
+    "  --input FILE       spectra from a file (\"-\": standard input): one spectrum of\n"
+    "                     32 samples per line; a CGATS file as ArgyllCMS writes them\n"
+    "                     (.sp, .ti3, .cie: SPEC_nnn or SPECTRAL_nnn fields scaled by\n"
+    "                     SPECTRAL_NORM, or XYZ_* or LAB_* fields alone); or a CSV\n"
+    "                     table with a wavelength row (\"name,380,390,...\", then a\n"
+    "                     row per sample) or a wavelength column (\"nm,name,...\",\n"
+    "                     then a row per wavelength)\n"
     "  --illuminant TAG   make this illuminant current first (see tintex illuminants)\n"
     "  --estimate X Y Z   also show a spectrum estimated for this XYZ, tab-separated,\n"
     "                     and how far its own XYZ lies from the target (the round\n"
     "                     trip); without samples, only the estimate is shown\n"
-    "Formats: text, csv, tsv, json (one object per spectrum).\n";
+    "Spectra on another grid are resampled to 390, 400, ... 700 nm by linear\n"
+    "interpolation between the two nearest wavelengths; outside the data's range the\n"
+    "first and last values are held (extrapolated as constants).\n"
+    "Formats: text, csv, tsv, json (one object per spectrum), cgats (the resampled\n"
+    "spectra with their XYZ and Lab, for ArgyllCMS's tools).\n";
 
 std::string SpectrumString(const VuDerev& color) {
   char text[1024];
@@ -83,7 +93,8 @@ RoundTrip Estimate(const std::vector<float>& target) {
 int Spectrum(const Args& args) {
   const ParsedArgs parsed = ParseArgs(args, {{"--input", 1}, {"--illuminant", 1}, {"--estimate", 3}});
   const OutputFormat format =
-      ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kCsv, OutputFormat::kTsv, OutputFormat::kJson});
+      ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kCsv, OutputFormat::kTsv, OutputFormat::kJson,
+                           OutputFormat::kCgats});
   const std::vector<float> target = ParseNumbers(parsed.Values("--estimate"));
   if (parsed.Has("--illuminant")) SelectIlluminant(parsed.Values("--illuminant")[0]);
   SpectrumSource source(parsed);
@@ -91,11 +102,22 @@ int Spectrum(const Args& args) {
     throw UsageError{"expected " + std::to_string(kKaSpectrumSamples) + " samples, got 0"};
 
   const std::vector<const Space*> spaces = {&FindSpace("xyz"), &FindSpace("xyy"), &FindSpace("lab")};
+  // CGATS carries the spectrum itself as ArgyllCMS writes it, with its XYZ and Lab.
+  const bool cgats = format == OutputFormat::kCgats;
+  const std::vector<const Space*> columns =
+      cgats ? std::vector<const Space*>{&FindSpace("xyz"), &FindSpace("lab")} : spaces;
   std::vector<std::string> fields = {"SAMPLE_NAME"};
-  for (const Space* space : spaces)
+  for (size_t i = 0; cgats && i < kKaSpectrumSamples; ++i) fields.push_back("SPEC_" + std::to_string(390 + 10 * i));
+  for (const Space* space : columns)
     for (const std::string& field : FieldNames(*space)) fields.push_back(field);
-  fields.insert(fields.end(), {"CCT", "DUV"});
+  if (!cgats) fields.insert(fields.end(), {"CCT", "DUV"});
   TableOutput table(source.empty() ? OutputFormat::kText : format, "tintex spectrum", fields);
+  if (cgats) {
+    table.Keyword("SPECTRAL_BANDS", "32");
+    table.Keyword("SPECTRAL_START_NM", "390.000000");
+    table.Keyword("SPECTRAL_END_NM", "700.000000");
+    table.Keyword("SPECTRAL_NORM", "1.000000");
+  }
   if (format == OutputFormat::kText && source.empty()) PrintConditions();
 
   Progress progress(format, "spectra");
@@ -104,7 +126,15 @@ int Spectrum(const Args& args) {
   while (!source.empty() && source.Next(&record)) {
     VuDerev color{};
     KaClear(&color);
-    KaSetSpectrum(&color, record.samples);
+    if (record.spectral) {
+      KaSetSpectrum(&color, record.samples);
+    } else if (cgats) {
+      throw UsageError{"sample " + record.id + " has no spectrum to write as CGATS spectral data"};
+    } else if (record.has_xyz) {
+      KaSetXYZ(&color, record.xyz);
+    } else {
+      KaSetLab(&color, record.lab);
+    }
     float xyz[3];
     KaGetXYZ(&color, xyz);
     const Temperature temperature = TemperatureOf(xyz);
@@ -128,8 +158,13 @@ int Spectrum(const Args& args) {
     } else {
       TableRow row(format);
       row.Cell(record.id);
-      for (const Space* space : spaces) WriteCells(row, *space, GetComponents(color, *space));
-      row.Cell(temperature.meaningful() ? std::to_string(temperature.cct) : "n/a").Number(temperature.duv);
+      for (size_t i = 0; cgats && i < kKaSpectrumSamples; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6f", record.samples[i]);
+        row.Cell(text);
+      }
+      for (const Space* space : columns) WriteCells(row, *space, GetComponents(color, *space));
+      if (!cgats) row.Cell(temperature.meaningful() ? std::to_string(temperature.cct) : "n/a").Number(temperature.duv);
       table.Add(row);
     }
     first = false;
