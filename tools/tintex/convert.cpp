@@ -54,7 +54,7 @@ int Convert(const Args& args) {
   std::vector<std::string> fields;
   for (const Space* space : to)
     for (const std::string& field : FieldNames(*space)) fields.push_back(field);
-  TableOutput table(format, "tintex convert", fields);
+  TableOutput table(format, "CGATS.17", "tintex convert", fields);
 
   Progress progress(format, "colours");
   bool first = true;

@@ -86,7 +86,7 @@ int DeltaE(const Args& args) {
 
   std::vector<std::string> fields;
   for (const Formula* formula : formulas) fields.push_back(formula->key);
-  TableOutput table(format, "tintex delta-e", fields);
+  TableOutput table(format, "CGATS.17", "tintex delta-e", fields);
   Progress progress(format, "pairs");
   bool first = true;
   ForEachRecord(source, progress, [&](const std::vector<std::string_view>& words) {

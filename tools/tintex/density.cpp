@@ -37,7 +37,7 @@ int Density(const Args& args) {
 
   std::vector<std::string> fields = {"SAMPLE_NAME"};
   for (const FilterChannel& channel : description.channels) fields.push_back("D_" + channel.name);
-  TableOutput table(format, "tintex density", fields);
+  TableOutput table(format, "CGATS.17", "tintex density", fields);
   Progress progress(format, "spectra");
   SpectrumRecord record;
   bool first = true;

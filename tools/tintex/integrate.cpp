@@ -111,8 +111,9 @@ int Spectrum(const Args& args) {
   for (const Space* space : columns)
     for (const std::string& field : FieldNames(*space)) fields.push_back(field);
   if (!cgats) fields.insert(fields.end(), {"CCT", "DUV"});
-  TableOutput table(source.empty() ? OutputFormat::kText : format, "tintex spectrum", fields);
+  TableOutput table(source.empty() ? OutputFormat::kText : format, "SPECT", "tintex spectrum", fields);
   if (cgats) {
+    table.Keyword("MEAS_TYPE", "REFLECTIVE");
     table.Keyword("SPECTRAL_BANDS", "32");
     table.Keyword("SPECTRAL_START_NM", "390.000000");
     table.Keyword("SPECTRAL_END_NM", "700.000000");

@@ -175,7 +175,7 @@ int Match(const Args& args) {
   for (size_t i = 0; i < to.units->channels.size(); ++i)
     fields.push_back(std::string(to.units->name) + "_" + std::to_string(i + 1));
   fields.push_back("OUT_OF_GAMUT");
-  TableOutput table(format, "tintex match", fields);
+  TableOutput table(format, "CGATS.17", "tintex match", fields);
   bool first = true;
   Progress progress(format, "colours");
   ForEachRecord(source, progress, [&](const std::vector<std::string_view>& words) {

@@ -178,8 +178,9 @@ void TableRow::Print() {
   std::fwrite(line_.data(), 1, line_.size(), stdout);
 }
 
-TableOutput::TableOutput(OutputFormat format, std::string descriptor, std::vector<std::string> fields)
-    : format_(format), descriptor_(std::move(descriptor)), fields_(std::move(fields)) {}
+TableOutput::TableOutput(OutputFormat format, std::string identifier, std::string descriptor,
+                         std::vector<std::string> fields)
+    : format_(format), identifier_(std::move(identifier)), descriptor_(std::move(descriptor)), fields_(std::move(fields)) {}
 
 void TableOutput::PrintHeader() {
   if (header_printed_ || (format_ != OutputFormat::kCsv && format_ != OutputFormat::kTsv)) return;
@@ -206,7 +207,8 @@ void TableOutput::Finish() {
   const std::time_t now = std::time(nullptr);
   char created[64] = "";
   std::strftime(created, sizeof created, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
-  std::printf("CTI3\n\nDESCRIPTOR \"%s\"\nORIGINATOR \"tintex\"\nCREATED \"%s\"\n", descriptor_.c_str(), created);
+  std::printf("%s\n\nDESCRIPTOR \"%s\"\nORIGINATOR \"tintex\"\nCREATED \"%s\"\n", identifier_.c_str(),
+              descriptor_.c_str(), created);
   for (const auto& [name, value] : keywords_)
     std::printf("KEYWORD \"%s\"\n%s \"%s\"\n", name.c_str(), name.c_str(), value.c_str());
   std::printf("\nNUMBER_OF_FIELDS %zu\nBEGIN_DATA_FORMAT\nSAMPLE_ID", fields_.size() + 1);

@@ -125,7 +125,8 @@ class TableRow {
 // header counts them, with a SAMPLE_ID field in front. Other formats write nothing here.
 class TableOutput {
  public:
-  TableOutput(OutputFormat format, std::string descriptor, std::vector<std::string> fields);
+  // identifier: the first line of a CGATS file ("SPECT" for ArgyllCMS's spectra).
+  TableOutput(OutputFormat format, std::string identifier, std::string descriptor, std::vector<std::string> fields);
   // A CGATS keyword and its value, declared in the header.
   void Keyword(const std::string& name, const std::string& value);
   void Add(TableRow& row);
@@ -135,6 +136,7 @@ class TableOutput {
   void PrintHeader();
   OutputFormat format_;
   bool header_printed_ = false;
+  std::string identifier_;
   std::string descriptor_;
   std::vector<std::string> fields_;
   std::vector<std::pair<std::string, std::string>> keywords_;
