@@ -24,6 +24,8 @@ OutputFormat ParseFormat(const ParsedArgs& parsed, std::initializer_list<OutputF
 class InputFile {
  public:
   explicit InputFile(const std::string& path);
+  // An open stream, closed with the object (fuzzing reads from memory through it).
+  InputFile(std::FILE* file, std::string name) : name_(std::move(name)), file_(file) {}
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
