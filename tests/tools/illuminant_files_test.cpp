@@ -48,4 +48,48 @@ TEST(CliIlluminantFiles, ListedAfterTheBuiltInOnesWithTheirNames) {
   ExpectNear(Row(a.out, "CCT"), {2856}, 40);
 }
 
+TEST(CliIlluminantImport, WritesAFileTheLibraryThenLists) {
+  TempDir dir;
+  fs::copy_file(TINTEX_LIBRARY_PATH, fs::path(dir.path()) / "libtintex.so.1");
+  // Argyll's F5 from 380 to 780 nm in 5 nm steps; the grid's samples are among them.
+  const RunResult imported = RunCli({"illuminant", "import", "/usr/share/color/argyll/ref/F5.sp", "--tag", "ArgyllF5",
+                                     "--name=F5 from Argyll", "--dir", dir.path(), "--json"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "{\"file\":\"" + dir.path() + "/ArgyllF5.CSI\",\"tag\":\"ArgyllF5\",\"name\":\"F5 from Argyll\"}\n");
+  const RunResult listed = RunCli({"illuminants"}, dir.path());
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(Lines(listed.out).back(), "    2  ArgyllF5     F5 from Argyll");
+  // Scaled to 100 at the largest sample on the grid: 19.50 at 580 nm (the lines at 405 and
+  // 435 nm lie between grid wavelengths).
+  std::ifstream file(dir.path() + "/ArgyllF5.CSI");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 34u);
+  EXPECT_EQ(lines[0], "CIEI");
+  EXPECT_NEAR(std::stod(lines[2]), 100 * 2.92 / 19.50, 1e-3) << "390 nm";
+  EXPECT_NEAR(std::stod(lines[3]), 100 * 5.10 / 19.50, 1e-3) << "400 nm";
+
+  // An existing file stays; bad tags and names write nothing.
+  const std::vector<std::vector<std::string>> refused = {
+      {"--tag", "ArgyllF5", "--name", "again"},
+      {"--tag", "../F5", "--name", "up"},
+      {"--tag", "", "--name", "none"},
+      {"--tag", std::string(32, 'T'), "--name", "long"},
+      {"--tag", "Q", "--name", "say \"hi\""},
+  };
+  for (const std::vector<std::string>& options : refused) {
+    SCOPED_TRACE(testing::PrintToString(options));
+    const RunResult result = RunCli(Concat({"illuminant", "import", "/usr/share/color/argyll/ref/F5.sp", "--dir", dir.path()}, options));
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(Lines(result.err).size(), 1u);
+  }
+  EXPECT_EQ(RunCli({"illuminant", "import", "/usr/share/color/argyll/ref/ColorChecker.cie", "--tag", "CC", "--name",
+                    "x", "--dir", dir.path()})
+                .status,
+            2);
+  size_t files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) files += entry.path().extension() == ".CSI";
+  EXPECT_EQ(files, 1u);
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ extern const Command kConvertCommand;
 extern const Command kDeltaECommand;
 extern const Command kSpectrumCommand;
 extern const Command kIlluminantsCommand;
+extern const Command kIlluminantCommand;
 extern const Command kDensityCommand;
 extern const Command kFiltersCommand;
 extern const Command kReportCommand;

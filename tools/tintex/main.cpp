@@ -11,9 +11,18 @@
 namespace cli {
 
 const std::vector<const Command*>& Commands() {
+  // One line per command, in the order "tintex --help" lists them.
   static const std::vector<const Command*> commands = {
-      &kConvertCommand, &kDeltaECommand, &kSpectrumCommand, &kIlluminantsCommand, &kDensityCommand,
-      &kFiltersCommand, &kReportCommand, &kProfileCommand,  &kMatchCommand,
+      &kConvertCommand,
+      &kDeltaECommand,
+      &kSpectrumCommand,
+      &kIlluminantsCommand,
+      &kIlluminantCommand,
+      &kDensityCommand,
+      &kFiltersCommand,
+      &kReportCommand,
+      &kProfileCommand,
+      &kMatchCommand,
   };
   return commands;
 }

@@ -1,5 +1,6 @@
 #include "spectral_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -137,26 +138,32 @@ MeasurementFile ReadCgats(Reader& reader) {
         if (declared_fields != 0 && declared_fields != fields.size())
           reader.Fail("NUMBER_OF_FIELDS is " + std::to_string(declared_fields) + " but the data format names " +
                       std::to_string(fields.size()));
-        for (size_t i = 0; i < fields.size(); ++i) {
-          const std::string& field = fields[i];
-          if (const std::optional<double> wavelength = FieldWavelength(field); wavelength.has_value()) {
-            size_t at = 0;
-            while (at < spectral.size() && *FieldWavelength(fields[spectral[at]]) < *wavelength) ++at;
-            file.wavelengths.insert(file.wavelengths.begin() + static_cast<long>(at), *wavelength);
-            spectral.insert(spectral.begin() + static_cast<long>(at), i);
-            continue;
+        {
+          std::vector<std::pair<double, size_t>> bands;  // wavelength, column
+          for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string& field = fields[i];
+            if (const std::optional<double> wavelength = FieldWavelength(field); wavelength.has_value()) {
+              bands.emplace_back(*wavelength, i);
+              continue;
+            }
+            const char* const xyz_names[] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
+            const char* const lab_names[] = {"LAB_L", "LAB_A", "LAB_B"};
+            for (int c = 0; c < 3; ++c) {
+              if (field == xyz_names[c]) xyz[c] = static_cast<int>(i);
+              if (field == lab_names[c]) lab[c] = static_cast<int>(i);
+            }
+            if (field == "SAMPLE_ID" || (field == "SAMPLE_NAME" && id_column < 0)) id_column = static_cast<int>(i);
           }
-          const char* const xyz_names[] = {"XYZ_X", "XYZ_Y", "XYZ_Z"};
-          const char* const lab_names[] = {"LAB_L", "LAB_A", "LAB_B"};
-          for (int c = 0; c < 3; ++c) {
-            if (field == xyz_names[c]) xyz[c] = static_cast<int>(i);
-            if (field == lab_names[c]) lab[c] = static_cast<int>(i);
+          // The fields may come in any order; the spectrum is kept in wavelength order.
+          std::stable_sort(bands.begin(), bands.end(),
+                           [](const auto& a, const auto& b) { return a.first < b.first; });
+          for (const auto& [wavelength, column] : bands) {
+            if (!file.wavelengths.empty() && file.wavelengths.back() == wavelength)
+              reader.Fail("two spectral fields name " + Nm(wavelength) + " nm");
+            file.wavelengths.push_back(wavelength);
+            spectral.push_back(column);
           }
-          if (field == "SAMPLE_ID" || (field == "SAMPLE_NAME" && id_column < 0)) id_column = static_cast<int>(i);
         }
-        for (size_t i = 1; i < spectral.size(); ++i)
-          if (file.wavelengths[i] == file.wavelengths[i - 1])
-            reader.Fail("two spectral fields name " + Nm(file.wavelengths[i]) + " nm");
         CheckIncreasing(file.wavelengths, reader);
         break;
       case State::kData: {

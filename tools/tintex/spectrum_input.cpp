@@ -19,7 +19,13 @@ SpectrumSource::SpectrumSource(const ParsedArgs& parsed) {
     return;
   }
   if (!parsed.positionals().empty()) throw UsageError{"give the values either on the command line or with --input"};
-  file_ = std::make_unique<InputFile>(parsed.Values("--input")[0]);
+  Open(parsed.Values("--input")[0]);
+}
+
+SpectrumSource::SpectrumSource(const std::string& path) { Open(path); }
+
+void SpectrumSource::Open(const std::string& path) {
+  file_ = std::make_unique<InputFile>(path);
   std::string_view line;
   std::vector<std::string_view> words;
   while (file_->ReadLine(&line)) {

@@ -27,12 +27,15 @@ class SpectrumSource {
  public:
   // empty(): no spectrum was given (no --input and no values).
   explicit SpectrumSource(const ParsedArgs& parsed);
+  // The spectra of one file ("-": standard input).
+  explicit SpectrumSource(const std::string& path);
   ~SpectrumSource();
   bool empty() const { return records_ == nullptr && file_ == nullptr; }
   bool Next(SpectrumRecord* record);
   std::string Where() const;
 
  private:
+  void Open(const std::string& path);
   std::unique_ptr<RecordSource> records_;  // the command line, or lines of 32 samples
   std::unique_ptr<InputFile> file_;
   MeasurementFile measurements_;

@@ -1,0 +1,119 @@
+// "tintex illuminant import": a measured or published spectrum written as an illuminant
+// file (CIEI text) that the library lists when it starts with that file beside it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "options.h"
+#include "output.h"
+#include "spectrum_input.h"
+#include "stream.h"
+#include "tintex/cli.h"
+#include "tintex/tintex.h"
+
+namespace cli {
+
+namespace {
+
+constexpr char kHelp[] =
+    "usage: tintex illuminant import FILE --tag TAG --name NAME --dir DIR\n"
+    "Reads one spectrum from FILE (\"-\": standard input) in any form tintex spectrum\n"
+    "reads (32 samples on a line, a CGATS file such as ArgyllCMS's .sp, a CSV table),\n"
+    "resamples it onto 390 to 700 nm in 10 nm steps (linear interpolation, the end\n"
+    "values held outside the data's range), scales it to 100 at its largest sample\n"
+    "and writes DIR/TAG.CSI. The library reads illuminant files from its own\n"
+    "directory (tintex report shows it) when it starts.\n"
+    "  --tag TAG     the tag, 1 to 31 letters, digits, \"_\" or \"-\"; also the file name\n"
+    "  --name NAME   the descriptive name, 0 to 31 printable characters without '\"'\n"
+    "  --dir DIR     the directory to write to; an existing TAG.CSI is not replaced\n"
+    "Formats: text, json.\n";
+
+void CheckTag(const std::string& tag) {
+  if (tag.empty() || tag.size() >= kKaNameSize) throw UsageError{"--tag has 1 to 31 characters"};
+  for (const char c : tag)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+      throw UsageError{"--tag '" + tag + "' may hold only letters, digits, '_' and '-'"};
+}
+
+void CheckName(const std::string& name) {
+  if (name.size() >= kKaNameSize) throw UsageError{"--name has at most 31 characters"};
+  for (const char c : name)
+    if (c < 0x20 || c >= 0x7f || c == '"') throw UsageError{"--name must be printable ASCII without '\"'"};
+}
+
+// Written beside the target and renamed onto it, so that a failure leaves nothing half
+// written; an existing file is kept.
+void WriteNew(const std::string& path, const std::string& text) {
+  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+  std::FILE* file = std::fopen(temporary.c_str(), "wx");
+  if (file == nullptr) throw IoError{"cannot write " + temporary + ": " + std::strerror(errno)};
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    const int error = errno;
+    std::remove(temporary.c_str());
+    throw IoError{"cannot write " + temporary + ": " + std::strerror(error)};
+  }
+  // link() refuses an existing target, where rename() would replace it.
+  if (link(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    std::remove(temporary.c_str());
+    if (error == EEXIST) throw UsageError{path + " exists; remove it first to replace it"};
+    throw IoError{"cannot write " + path + ": " + std::strerror(error)};
+  }
+  std::remove(temporary.c_str());
+}
+
+int Import(const Args& args) {
+  const ParsedArgs parsed = ParseArgs(args, {{"--tag", 1}, {"--name", 1}, {"--dir", 1}});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
+  if (parsed.positionals().size() != 1) throw UsageError{"illuminant import takes one file"};
+  for (const char* option : {"--tag", "--name", "--dir"})
+    if (!parsed.Has(option)) throw UsageError{std::string("illuminant import needs ") + option};
+  const std::string tag = parsed.Values("--tag")[0], name = parsed.Values("--name")[0];
+  CheckTag(tag);
+  CheckName(name);
+  struct stat status {};
+  const std::string directory = parsed.Values("--dir")[0];
+  if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    throw UsageError{"--dir " + directory + " is not a directory"};
+
+  SpectrumSource source(parsed.positionals()[0]);
+  SpectrumRecord record;
+  if (!source.Next(&record) || !record.spectral) throw UsageError{parsed.positionals()[0] + " holds no spectrum"};
+  SpectrumRecord more;
+  if (source.Next(&more)) throw UsageError{parsed.positionals()[0] + " holds more than one spectrum"};
+  float largest = 0;
+  for (const float sample : record.samples) largest = std::max(largest, sample);
+  if (!(largest > 0)) throw UsageError{parsed.positionals()[0] + ": the spectrum has no positive sample"};
+
+  std::string text = "CIEI\n\"" + name + "\"\n";
+  for (const float sample : record.samples) text += FormatFixed(100.0 * sample / largest) + "\n";
+  const std::string path = directory + "/" + tag + ".CSI";
+  WriteNew(path, text);
+  if (format == OutputFormat::kJson) {
+    JsonWriter json;
+    json.BeginObject().Key("file").String(path).Key("tag").String(tag).Key("name").String(name).EndObject().Print();
+  } else {
+    std::printf("wrote %s: illuminant %s \"%s\"\n", path.c_str(), tag.c_str(), name.c_str());
+  }
+  return 0;
+}
+
+int Illuminant(const Args& args) {
+  if (args.empty() || args[0] != "import") throw UsageError{"expected the subcommand import (see tintex illuminant --help)"};
+  return Import(Args(args.begin() + 1, args.end()));
+}
+
+}  // namespace
+
+const Command kIlluminantCommand = {"illuminant", "write a spectrum as an illuminant file the library lists", kHelp,
+                                    Illuminant};
+
+}  // namespace cli
