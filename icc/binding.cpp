@@ -26,8 +26,8 @@ bool PlatformCarriesIcm20(const platform::OsVersion& version) {
   }
 }
 
-void ShowMissingModule(const char* caption, const char* text) {
-  platform::MessageBox(nullptr, text, caption, platform::kMbOk | platform::kMbTopmost);
+void ShowMissingModule(const std::string& caption, const std::string& text) {
+  platform::MessageBox(nullptr, text.c_str(), caption.c_str(), platform::kMbOk | platform::kMbTopmost);
 }
 
 template <size_t Count>
@@ -56,9 +56,10 @@ void Bind() {
   if (gBinding.kucmmModule != nullptr) {
     FetchEntries(gBinding.kucmmModule, kCmmEntryNames, gBinding.cmm);
   } else {
-    ShowMissingModule("Cannot locate KUCMM.DLL",
+    // Named as this platform names and finds the file ("KUCMM.DLL" on the PATH on Windows).
+    ShowMissingModule("Cannot locate " + platform::LibraryFileName("kucmm.dll"),
                       "This library is used for colour matching specific to Vantor products.\nMake sure this "
-                      "file is in a directory that is also located on your PATH.");
+                      "file is in " + platform::LibrarySearchPlaces() + ".");
   }
 }
 

@@ -15,7 +15,7 @@ constexpr uint32_t kScanDataHead = 30;  // the fields and nine 16-bit numbers
 constexpr uint32_t kScanBlockBytes = 60;
 constexpr uint32_t kScanItemBytes = 32;
 
-constexpr char kCopyrightNotice[] = "Copyright (c) Tintex. All rights reserved.";
+constexpr char kCopyrightNotice[] = "Copyright (c) the Tintex authors. Made by Tintex, free software under the MIT licence.";
 // The element's size is computed in 8 bits: notice + 10 bytes.
 static_assert(sizeof kCopyrightNotice - 1 <= 245);
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -38,6 +39,12 @@ using LibraryHandle = void*;
 LibraryHandle LoadLibrary(const char* name);
 void* GetProcAddress(LibraryHandle library, const char* name);
 bool FreeLibrary(LibraryHandle library);
+
+// For a message about a module that could not be loaded: the file LoadLibrary
+// looks for ("libkucmm.so" for "kucmm.dll") and where it looks, as a phrase
+// ("the directory of libtintex.so (/usr/lib/tintex) or the library search path").
+std::string LibraryFileName(const char* name);
+std::string LibrarySearchPlaces();
 
 // ---------------------------------------------------------------- resources
 

@@ -47,6 +47,13 @@ std::string ThisModulePath() {
   return path;
 }
 
+// The library's own directory with its final "/", or "" when unknown.
+std::string ThisModuleDirectory() {
+  const std::string self = ThisModulePath();
+  const size_t slash = self.rfind('/');
+  return slash == std::string::npos ? "" : self.substr(0, slash + 1);
+}
+
 // "Name.dll" becomes "libname.so"; a directory part stays as it is.
 std::string SharedObjectName(std::string_view name) {
   const size_t slash = name.rfind('/');
@@ -95,15 +102,23 @@ LibraryHandle LoadLibrary(const char* name) {
   }
   const std::string file = SharedObjectName(name);
   if (file.find('/') == std::string::npos) {
-    const std::string self = ThisModulePath();
-    const size_t slash = self.rfind('/');
-    if (slash != std::string::npos) {
-      if (void* library = dlopen((self.substr(0, slash + 1) + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
+    const std::string directory = ThisModuleDirectory();
+    if (!directory.empty()) {
+      if (void* library = dlopen((directory + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
     }
   }
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) posix::SetLastError(ENOENT);
   return library;
+}
+
+std::string LibraryFileName(const char* name) { return name == nullptr ? "" : SharedObjectName(name); }
+
+std::string LibrarySearchPlaces() {
+  std::string directory = ThisModuleDirectory();
+  if (directory.size() > 1) directory.pop_back();
+  return directory.empty() ? "the library search path"
+                           : "the directory of libtintex.so (" + directory + ") or the library search path";
 }
 
 void* GetProcAddress(LibraryHandle library, const char* name) {

@@ -123,7 +123,7 @@ TEST(HostStartUp, WithoutTheColourMatchingModuleTheLibraryStillLoads) {
         EXPECT_EQ(context->buildTransforms, 0);
         EXPECT_EQ(context->monitorReady, 1);  // the default monitor
         const std::string messages = library.Messages();
-        EXPECT_EQ(messages.find("Cannot locate KUCMM.DLL: "), 0u) << messages;
+        EXPECT_EQ(messages.find("Cannot locate libkucmm.so: "), 0u) << messages;
         EXPECT_EQ(messages.find("Cannot locate", 1), std::string::npos) << "shown once: " << messages;
       },
       host::ColourMatching::kMissing);

@@ -20,10 +20,13 @@ constexpr const char* kMscmsCaption = "Cannot locate MSCMS.DLL";
 constexpr const char* kMscmsText =
     "This library is the default colour management module for ICC 2.0 platforms like Win98 and NT 5.\n"
     "Make sure that it is installed on your computer.";
-constexpr const char* kKucmmCaption = "Cannot locate KUCMM.DLL";
-constexpr const char* kKucmmText =
-    "This library is used for colour matching specific to Vantor products.\n"
-    "Make sure this file is in a directory that is also located on your PATH.";
+// The Linux file, and where the library looks for it.
+constexpr const char* kKucmmCaption = "Cannot locate libkucmm.so";
+std::string KucmmText(const std::string& moduleDirectory) {
+  return "This library is used for colour matching specific to Vantor products.\n"
+         "Make sure this file is in the directory of libtintex.so (" +
+         moduleDirectory + ") or the library search path.";
+}
 
 constexpr uint32_t Sig(const char (&text)[5]) { return KuSignature(text); }
 
@@ -191,7 +194,7 @@ TEST_P(MissingKucmm, IsReportedOnceAndLeavesColourMatchingUnavailable) {
   EXPECT_EQ(SupportsICC20(1), GetParam().icm20 ? 1 : 0);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].caption, kKucmmCaption);
-  EXPECT_EQ(boxes_[0].text, kKucmmText);
+  EXPECT_EQ(boxes_[0].text, KucmmText(dir_));
   EXPECT_EQ(boxes_[0].style, platform::kMbOk | platform::kMbTopmost);
 }
 

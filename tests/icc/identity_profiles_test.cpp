@@ -70,7 +70,7 @@ TEST_F(ProfileApiTest, MRGBIdentityNeedsTheColourMatchingModule) {
   HPROFILE profile = reinterpret_cast<HPROFILE>(uintptr_t{0x77});
   EXPECT_EQ(KuIccCreateMRGBIdentity(&profile), 2u);
   EXPECT_EQ(profile, nullptr);
-  EXPECT_EQ(Captions(), std::vector<std::string>{"Cannot locate KUCMM.DLL"});
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Cannot locate libkucmm.so"});
 }
 
 TEST_F(WithColourMatching, MRGBIdentityIsTheLinearMonitorSpace) {

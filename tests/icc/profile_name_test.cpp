@@ -135,6 +135,8 @@ TEST_F(ProfileApiTest, CopyrightIsATextElementNamingTheMaker) {
   EXPECT_EQ(stored.size(), notice.size() + 10);
   EXPECT_LE(notice.size(), 245u);
   EXPECT_NE(notice.find("Tintex"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("MIT licence"), std::string::npos) << notice;
+  EXPECT_EQ(notice.find("All rights reserved"), std::string::npos) << notice;
   EXPECT_EQ(stored[8 + notice.size()], 0);
 }
 

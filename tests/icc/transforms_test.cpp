@@ -47,7 +47,7 @@ TEST_F(Transforms, FailWithoutAColourMatchingModule) {
   EXPECT_EQ(KuIccAvailable(), 0);
   EXPECT_EQ(KuIccCreateTransform(&transform, Space("RGB "), Space("Lab "), 0), 2u);
   EXPECT_EQ(transform, nullptr);
-  EXPECT_EQ(Captions(), std::vector<std::string>{"Cannot locate KUCMM.DLL"});
+  EXPECT_EQ(Captions(), std::vector<std::string>{"Cannot locate libkucmm.so"});
 }
 
 TEST_F(Transforms, MatchingAndCheckingFailWithoutTheModule) {

@@ -53,6 +53,14 @@ TEST_F(ModulePath, TestDirectoryStandsInForTheLibrarysDirectory) {
   EXPECT_EQ(FileName(ThisModule()), Executable());
 }
 
+TEST_F(ModulePath, MessagesNameTheFileAndThePlacesLoadingLooksIn) {
+  EXPECT_EQ(LibraryFileName("kucmm.dll"), "libkucmm.so");
+  EXPECT_EQ(LibraryFileName("MSCMS.DLL"), "libmscms.so");
+  EXPECT_EQ(LibraryFileName(nullptr), "");
+  test::SetModuleDirectory("/opt/hosts/colour");
+  EXPECT_EQ(LibrarySearchPlaces(), "the directory of libtintex.so (/opt/hosts/colour) or the library search path");
+}
+
 TEST_F(ModulePath, TooSmallBuffersAndUnknownModulesAnswerZero) {
   test::SetModuleDirectory("/opt");
   const std::string path = "/opt/libtintex.so";

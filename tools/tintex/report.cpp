@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,15 @@ namespace cli {
 
 namespace {
 
-// The directory of the loaded libtintex.so, found from one of its exports.
+// The directory of the loaded libtintex.so, found from one of its exports:
+// where its real file lies, as the library itself reads it.
 std::string LibraryDirectory() {
   void* entry = dlsym(RTLD_DEFAULT, "DllMain");
   Dl_info info{};
   if (entry == nullptr || dladdr(entry, &info) == 0 || info.dli_fname == nullptr) return "";
-  std::string path = info.dli_fname;
+  char* real = realpath(info.dli_fname, nullptr);
+  std::string path = real != nullptr ? real : info.dli_fname;
+  std::free(real);
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
