@@ -27,10 +27,13 @@ install(FILES ${PROJECT_BINARY_DIR}/install-links/${TINTEX_SONAME} ${PROJECT_BIN
 set_target_properties(tintex_cli PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 install(TARGETS tintex_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Found relative to the .pc file, so that any --prefix given at install time holds.
-file(RELATIVE_PATH TINTEX_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(cmake/tintex.pc.in ${PROJECT_BINARY_DIR}/tintex.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/tintex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The prefix line is written when installing, so that a --prefix given then holds.
+configure_file(cmake/tintex.pc.in ${PROJECT_BINARY_DIR}/tintex.pc.body @ONLY)
+install(CODE "file(READ [[${PROJECT_BINARY_DIR}/tintex.pc.body]] body)
+set(pc \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/tintex.pc\")
+message(STATUS \"Installing: \${pc}\")
+file(WRITE \"\${pc}\" \"prefix=\${CMAKE_INSTALL_PREFIX}\\n\${body}\")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc}\")")
 
 set(TINTEX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tintex)
 configure_package_config_file(cmake/TintexConfig.cmake.in ${PROJECT_BINARY_DIR}/TintexConfig.cmake
