@@ -103,6 +103,8 @@ BOOL KuCmsSetProfileElementSize(HPROFILE profile, TAGTYPE tag, DWORD size) {
 BOOL KuCmsSetProfileElement(HPROFILE profile, TAGTYPE tag, DWORD offset, DWORD* size, const void* data) {
   const bool icmRoute = IcmRoute();
   if (profile == nullptr || size == nullptr || data == nullptr) return kFalse;
+  // A store the engine will refuse sizes nothing either.
+  if (!icmRoute && !KuProfileAcceptsStores(Record(profile))) return kFalse;
   if (!KuCmsSetProfileElementSize(profile, tag, *size) || *size == 0) return kFalse;
   if (icmRoute) return CallIcm<icm::SetColorProfileElement>(kFalse, profile, tag, offset, size, data);
   return Succeeded(KuProfileSetElement(Record(profile), tag, offset, *size, data));

@@ -20,7 +20,11 @@ KuStatus CopyElement(const KuProfileRecord& record, uint32_t index, uint32_t siz
   auto* buffer = static_cast<uint8_t*>(std::calloc(std::max<uint32_t>(size, 1), 1));
   if (buffer == nullptr) return kKuOutOfMemory;
   const KuTagEntry& entry = record.tagTable[index];
-  const uint32_t kept = std::min(entry.size, size);
+  uint32_t kept = std::min(entry.size, size);
+  // Of an element cut short by the end of the file, what the file holds.
+  if (record.elementData[index] == nullptr && uint64_t{entry.offset} + kept > record.fileSize) {
+    kept = entry.offset < record.fileSize ? record.fileSize - entry.offset : 0;
+  }
   if (record.elementData[index] != nullptr) {
     std::memcpy(buffer, record.elementData[index], kept);
   } else if (kept > 0 && !KuReadAt(record, entry.offset, buffer, kept)) {
@@ -41,6 +45,9 @@ KuStatus ReserveEntry(KuProfileRecord& record) {
   auto* data = static_cast<uint8_t**>(std::realloc(record.elementData, capacity * sizeof(uint8_t*)));
   if (data == nullptr) return kKuOutOfMemory;
   record.elementData = data;
+  auto* changed = static_cast<uint8_t*>(std::realloc(record.elementChanged, capacity));
+  if (changed == nullptr) return kKuOutOfMemory;
+  record.elementChanged = changed;
   record.tagCapacity = capacity;
   return kKuOk;
 }
@@ -57,25 +64,13 @@ KuStatus InsertElement(KuProfileRecord& record, uint32_t signature, uint32_t siz
       std::upper_bound(record.tagTable, record.tagTable + record.tagCount, entry,
                        [](const KuTagEntry& a, const KuTagEntry& b) { return a.offset < b.offset; }) -
       record.tagTable);
-  const uint32_t later = record.tagCount - at;
-  std::memmove(record.tagTable + at + 1, record.tagTable + at, later * sizeof(KuTagEntry));
-  std::memmove(record.elementData + at + 1, record.elementData + at, later * sizeof(uint8_t*));
-  record.tagTable[at] = entry;
-  record.elementData[at] = buffer;
-  ++record.tagCount;
+  const uint32_t last = record.tagCount++;
+  record.tagTable[last] = entry;
+  record.elementData[last] = buffer;
+  record.elementChanged[last] = 1;
+  KuProfileMoveEntry(record, last, at);
   *placed = at;
   return kKuOk;
-}
-
-// Moves entry index, with its buffer, to the end of the table.
-void MoveToEnd(KuProfileRecord& record, uint32_t index) {
-  const KuTagEntry entry = record.tagTable[index];
-  uint8_t* buffer = record.elementData[index];
-  const uint32_t later = record.tagCount - index - 1;
-  std::memmove(record.tagTable + index, record.tagTable + index + 1, later * sizeof(KuTagEntry));
-  std::memmove(record.elementData + index, record.elementData + index + 1, later * sizeof(uint8_t*));
-  record.tagTable[record.tagCount - 1] = entry;
-  record.elementData[record.tagCount - 1] = buffer;
 }
 
 // Whether another element has bytes in [begin, end): elements of a foreign
@@ -83,18 +78,31 @@ void MoveToEnd(KuProfileRecord& record, uint32_t index) {
 bool Overlaps(const KuProfileRecord& record, uint32_t index, uint64_t begin, uint64_t end) {
   for (uint32_t i = 0; i < record.tagCount; ++i) {
     const KuTagEntry& other = record.tagTable[i];
-    if (i != index && other.offset < end && begin < uint64_t{other.offset} + other.size) return true;
+    if (i != index && other.size > 0 && other.offset < end && begin < uint64_t{other.offset} + other.size) {
+      return true;
+    }
   }
   return false;
 }
 
+// Whether another element has bytes in common with entry index: tags of a
+// foreign file may share one element.
+bool SharesBytes(const KuProfileRecord& record, uint32_t index) {
+  const KuTagEntry& entry = record.tagTable[index];
+  return Overlaps(record, index, entry.offset, uint64_t{entry.offset} + entry.size);
+}
+
+// Gives entry index the size, in place when it can grow there, else at the
+// end of the data. A tag that shares its element with others always gets an
+// element of its own, so that its siblings keep their bytes.
 KuStatus ResizeElement(KuProfileRecord& record, uint32_t index, uint32_t size, uint32_t* placed) {
   KuTagEntry& entry = record.tagTable[index];
   const bool last = index + 1 == record.tagCount;
   const uint64_t end = uint64_t{entry.offset} + size;
-  const bool fits = size <= entry.size ||
-                    ((last ? end <= kMaxEnd : end <= record.tagTable[index + 1].offset) &&
-                     !Overlaps(record, index, uint64_t{entry.offset} + entry.size, end));
+  const bool fits = !SharesBytes(record, index) &&
+                    (size <= entry.size ||
+                     ((last ? end <= kMaxEnd : end <= record.tagTable[index + 1].offset) &&
+                      !Overlaps(record, index, uint64_t{entry.offset} + entry.size, end)));
   const uint64_t newOffset = fits ? entry.offset : KuProfileDataEnd(record, true);
   if (newOffset + size > kMaxEnd) return kKuFailure;
   uint8_t* buffer = nullptr;
@@ -102,11 +110,12 @@ KuStatus ResizeElement(KuProfileRecord& record, uint32_t index, uint32_t size, u
   if (copied != kKuOk) return copied;
   std::free(record.elementData[index]);
   record.elementData[index] = buffer;
+  record.elementChanged[index] = 1;
   entry.size = size;
   *placed = index;
   if (!fits) {
     entry.offset = static_cast<uint32_t>(newOffset);
-    MoveToEnd(record, index);
+    KuProfileMoveEntry(record, index, record.tagCount - 1);
     *placed = record.tagCount - 1;
   }
   return kKuOk;
@@ -115,12 +124,33 @@ KuStatus ResizeElement(KuProfileRecord& record, uint32_t index, uint32_t size, u
 // Sizes the first entry of a signature, or a new one; *placed is where that
 // entry is afterwards (a file may hold a signature twice).
 KuStatus SizeElement(KuProfileRecord& record, uint32_t signature, uint32_t size, uint32_t* placed) {
+  // An element of no bytes cannot be written back.
+  if (size == 0) return kKuFailure;
   const ptrdiff_t index = KuProfileFindTag(record, signature);
   if (index < 0) return InsertElement(record, signature, size, placed);
   return ResizeElement(record, static_cast<uint32_t>(index), size, placed);
 }
 
 }  // namespace
+
+void KuProfileMoveEntry(KuProfileRecord& record, uint32_t from, uint32_t to) {
+  const KuTagEntry entry = record.tagTable[from];
+  uint8_t* buffer = record.elementData[from];
+  const uint8_t changed = record.elementChanged[from];
+  const auto shift = [&](auto* array) {
+    if (from < to) {
+      std::memmove(array + from, array + from + 1, (to - from) * sizeof *array);
+    } else {
+      std::memmove(array + to + 1, array + to, (from - to) * sizeof *array);
+    }
+  };
+  shift(record.tagTable);
+  shift(record.elementData);
+  shift(record.elementChanged);
+  record.tagTable[to] = entry;
+  record.elementData[to] = buffer;
+  record.elementChanged[to] = changed;
+}
 
 uint64_t KuProfileDataEnd(const KuProfileRecord& record, bool rounded) {
   if (record.tagCount == 0) return kEmptyDataEnd;
@@ -151,6 +181,7 @@ KuStatus KuProfileGetElement(const KuProfileRecord* record, uint32_t signature, 
   }
   if (offset > entry.size) return kKuFailure;
   const uint32_t delivered = std::min(*count, entry.size - offset);
+  if (!KuElementReadable(*record, static_cast<uint32_t>(index))) return kKuFailure;
   if (delivered > 0) {
     if (record->elementData[index] != nullptr) {
       std::memcpy(buffer, record->elementData[index] + offset, delivered);
@@ -168,16 +199,22 @@ KuStatus KuProfileSetElementSize(KuProfileRecord* record, uint32_t signature, ui
   return SizeElement(*record, signature, size, &placed);
 }
 
+bool KuProfileAcceptsStores(const KuProfileRecord* record) {
+  return KuProfileIsLive(record) && record->access == kKuAccessReadWrite;
+}
+
 KuStatus KuProfileSetElement(KuProfileRecord* record, uint32_t signature, uint32_t offset,
                              uint32_t count, const void* data) {
-  if (!KuProfileIsLive(record) || record->access != kKuAccessReadWrite) return kKuFailure;
+  if (!KuProfileAcceptsStores(record)) return kKuFailure;
   if (data == nullptr && count > 0) return kKuFailure;
   const uint64_t end = uint64_t{offset} + count;
   if (end > kMaxEnd) return kKuFailure;
   const ptrdiff_t found = KuProfileFindTag(*record, signature);
   uint32_t index = static_cast<uint32_t>(found);
-  if (found < 0 || end > record->tagTable[found].size) {
-    const KuStatus sized = SizeElement(*record, signature, static_cast<uint32_t>(end), &index);
+  // A store into a tag whose element others share gives it its own.
+  if (found < 0 || end > record->tagTable[found].size || SharesBytes(*record, index)) {
+    const uint64_t size = found < 0 ? end : std::max<uint64_t>(end, record->tagTable[found].size);
+    const KuStatus sized = SizeElement(*record, signature, static_cast<uint32_t>(size), &index);
     if (sized != kKuOk) return sized;
   }
   if (record->elementData[index] == nullptr) {
@@ -185,6 +222,7 @@ KuStatus KuProfileSetElement(KuProfileRecord* record, uint32_t signature, uint32
     if (copied != kKuOk) return copied;
   }
   if (count > 0) std::memcpy(record->elementData[index] + offset, data, count);
+  record->elementChanged[index] = 1;
   record->dirty = 1;
   return kKuOk;
 }

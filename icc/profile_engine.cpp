@@ -46,7 +46,10 @@ bool Unregister(const KuProfileRecord* record) {
 KuStatus AllocateTable(KuProfileRecord& record, uint32_t capacity) {
   record.tagTable = static_cast<KuTagEntry*>(std::calloc(capacity, sizeof(KuTagEntry)));
   record.elementData = static_cast<uint8_t**>(std::calloc(capacity, sizeof(uint8_t*)));
-  if (record.tagTable == nullptr || record.elementData == nullptr) return kKuOutOfMemory;
+  record.elementChanged = static_cast<uint8_t*>(std::calloc(capacity, 1));
+  if (record.tagTable == nullptr || record.elementData == nullptr || record.elementChanged == nullptr) {
+    return kKuOutOfMemory;
+  }
   record.tagCapacity = capacity;
   return kKuOk;
 }
@@ -56,6 +59,7 @@ void Release(KuProfileRecord* record) {
     for (uint32_t i = 0; i < record->tagCount; ++i) std::free(record->elementData[i]);
   }
   std::free(record->elementData);
+  std::free(record->elementChanged);
   std::free(record->tagTable);
   if (record->file != 0 && record->file != platform::kInvalidFile) platform::CloseHandle(record->file);
   KuDropReadAhead(*record);
@@ -67,8 +71,10 @@ constexpr uint32_t kHeaderSize = 128;
 constexpr uint32_t kTableStart = 132;
 constexpr uint32_t kEntrySize = 12;
 
-// Reads header and tag table; a table or an element that does not lie within
-// the file makes the file malformed.
+// Reads header and tag table. A table that does not lie within the file makes
+// the file malformed, and so does an element that starts beyond its end or
+// claims more bytes than the whole file holds. An element that merely runs
+// past the end (a file cut short) stays in the table, and its reads fail.
 KuStatus ReadProfile(KuProfileRecord& record, uint32_t fileSize) {
   uint8_t start[kTableStart];
   if (!KuReadAt(record, 0, start, kTableStart)) return kKuFailure;
@@ -88,7 +94,7 @@ KuStatus ReadProfile(KuProfileRecord& record, uint32_t fileSize) {
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* bytes = raw + uint64_t{kEntrySize} * i;
     const KuTagEntry entry{KuLoadBE32(bytes), KuLoadBE32(bytes + 4), KuLoadBE32(bytes + 8)};
-    if (uint64_t{entry.offset} + entry.size > fileSize) return kKuFailure;
+    if (entry.offset > fileSize || entry.size > fileSize) return kKuFailure;
     record.tagTable[i] = entry;
   }
   record.tagCount = count;
@@ -118,6 +124,7 @@ KuStatus OpenFromFile(KuProfileRecord& record, const PROFILE& profile, uint32_t 
 
   const uint32_t fileSize = platform::GetFileSize(record.file);
   if (fileSize == platform::kInvalidFileSize) return kKuFailure;
+  record.fileSize = fileSize;
   KuStatus status;
   if (fileSize == 0 && access == kKuAccessReadWrite) {
     status = KuProfileInitNew(record);
@@ -160,6 +167,7 @@ uint8_t LoadElement(KuProfileRecord* record, uint32_t index) {
   if (!KuProfileIsLive(record) || index >= record->tagCount) return 0;
   if (record->elementData[index] != nullptr) return 1;
   const KuTagEntry& entry = record->tagTable[index];
+  if (!KuElementReadable(*record, index)) return 0;
   auto* bytes = static_cast<uint8_t*>(std::malloc(entry.size == 0 ? 1 : entry.size));
   if (bytes == nullptr) return 0;
   if (entry.size != 0 && !KuReadAt(*record, entry.offset, bytes, entry.size)) {

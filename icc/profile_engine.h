@@ -36,11 +36,16 @@ KuStatus KuProfileGetElement(const KuProfileRecord* record, uint32_t signature, 
 KuStatus KuProfileSetElementSize(KuProfileRecord* record, uint32_t signature, uint32_t size);
 KuStatus KuProfileSetElement(KuProfileRecord* record, uint32_t signature, uint32_t offset,
                              uint32_t count, const void* data);
+// Whether the record is live and open for reading and writing.
+bool KuProfileAcceptsStores(const KuProfileRecord* record);
 
 // Inside the engine.
 
 // Makes the record a new, empty profile (abstract class, grey data, 2.0.0).
 KuStatus KuProfileInitNew(KuProfileRecord& record);
+// Moves table entry from to index to, with its buffer and changed flag; the
+// entries between move up or down one place.
+void KuProfileMoveEntry(KuProfileRecord& record, uint32_t from, uint32_t to);
 // Moves every element that the tag table would overwrite beyond the table's end.
 KuStatus KuProfileMakeTableRoom(KuProfileRecord& record);
 // End of the data area: 512 for an empty table, else the end of the last

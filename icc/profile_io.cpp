@@ -30,10 +30,32 @@ bool Transferred(const KuProfileRecord& record, bool worked, uint32_t done, uint
 
 constexpr uint32_t kReadAheadSize = 16384;
 
-// Reads up to a block from offset into the record's read-ahead buffer; false
-// when nothing could be read.
-bool FillReadAhead(const KuProfileRecord& record, uint32_t offset) {
+KuFileStamp StampOf(const platform::FileInformation& information) {
+  return {information.volume, information.index, information.size, information.changeTime};
+}
+
+bool SameStamp(const KuFileStamp& a, const KuFileStamp& b) {
+  return a.volume == b.volume && a.index == b.index && a.size == b.size && a.changeTime == b.changeTime;
+}
+
+// Whether the block read ahead still holds the file's bytes: the file has not
+// changed since (through another handle or process). A block that cannot be
+// proven current is dropped.
+bool ReadAheadCurrent(const KuProfileRecord& record) {
+  if (record.readAheadLength == 0) return false;
+  platform::FileInformation now{};
+  if (platform::GetFileInformation(record.file, &now) && SameStamp(StampOf(now), record.readAheadStamp)) return true;
   record.readAheadLength = 0;
+  return false;
+}
+
+// Reads up to a block from offset into the record's read-ahead buffer; false
+// when nothing could be read. The block is kept for later requests only when
+// a change of the file would show in its stamp.
+bool FillReadAhead(const KuProfileRecord& record, uint32_t offset, bool* keep) {
+  record.readAheadLength = 0;
+  platform::FileInformation before{};
+  if (!platform::GetFileInformation(record.file, &before)) return false;
   if (record.readAhead == nullptr) {
     record.readAhead = static_cast<uint8_t*>(std::malloc(kReadAheadSize));
     if (record.readAhead == nullptr) return false;
@@ -47,30 +69,38 @@ bool FillReadAhead(const KuProfileRecord& record, uint32_t offset) {
   record.filePosition = record.filePosition + done;
   record.readAheadStart = offset;
   record.readAheadLength = done;
+  record.readAheadStamp = StampOf(before);
+  *keep = before.settled;
   return done > 0;
 }
 
 }  // namespace
 
 bool KuReadAt(const KuProfileRecord& record, uint32_t offset, void* buffer, uint32_t count) {
-  // Small elements lie close together: one read of a block serves the next ones.
+  // Small elements lie close together: one read of a block serves the next
+  // ones, as long as the file stays as it was.
   const uint64_t end = uint64_t{offset} + count;
   if (count <= kReadAheadSize) {
     const bool buffered = offset >= record.readAheadStart &&
-                          end <= uint64_t{record.readAheadStart} + record.readAheadLength;
-    if (!buffered && FillReadAhead(record, offset) && end <= uint64_t{offset} + record.readAheadLength) {
-      std::memcpy(buffer, record.readAhead, count);
-      return true;
-    }
-    if (buffered) {
+                          end <= uint64_t{record.readAheadStart} + record.readAheadLength &&
+                          ReadAheadCurrent(record);
+    bool keep = true;
+    if (buffered || (FillReadAhead(record, offset, &keep) && end <= uint64_t{offset} + record.readAheadLength)) {
       std::memcpy(buffer, record.readAhead + (offset - record.readAheadStart), count);
+      if (!keep) record.readAheadLength = 0;
       return true;
     }
+    record.readAheadLength = 0;
   }
   if (!SeekTo(record, offset)) return false;
   uint32_t done = 0;
   const bool worked = platform::ReadFile(record.file, buffer, count, &done);
   return Transferred(record, worked, done, count);
+}
+
+bool KuElementReadable(const KuProfileRecord& record, uint32_t index) {
+  const KuTagEntry& entry = record.tagTable[index];
+  return record.elementData[index] != nullptr || uint64_t{entry.offset} + entry.size <= record.fileSize;
 }
 
 void KuDropReadAhead(const KuProfileRecord& record) {

@@ -11,6 +11,9 @@ bool KuReadAt(const KuProfileRecord& record, uint32_t offset, void* buffer, uint
 bool KuWriteAt(const KuProfileRecord& record, uint32_t offset, const void* buffer, uint32_t count);
 // Releases what was read ahead.
 void KuDropReadAhead(const KuProfileRecord& record);
+// Whether an element's bytes are all in memory or in the file: false for one
+// that runs past the end of the file.
+bool KuElementReadable(const KuProfileRecord& record, uint32_t index);
 
 // Big-endian 32-bit numbers of the file.
 inline uint32_t KuLoadBE32(const uint8_t* bytes) {

@@ -76,6 +76,14 @@ struct KuTagEntry {
 };
 static_assert(sizeof(KuTagEntry) == 12);
 
+// Which file, of what size and last change, a block of its bytes was read from.
+struct KuFileStamp {
+  uint64_t volume;
+  uint64_t index;
+  uint64_t size;
+  uint64_t changeTime;
+};
+
 inline constexpr uint32_t kKuAccessRead = 1;
 inline constexpr uint32_t kKuAccessReadWrite = 2;
 
@@ -92,7 +100,14 @@ struct KuProfileRecord {
   // Parallel to tagTable: the element's bytes in file byte order (exactly
   // size bytes), or null while the element lives only in the file.
   uint8_t** elementData;
+  // The engine's own, parallel to tagTable: 1 when the element was sized or
+  // stored since the last write-back and must be written; an element read
+  // into memory for the colour-matching module only is not written back.
+  uint8_t* elementChanged;
   uint8_t dirty;  // something was stored since the last write-back
+  // The engine's own: the size of the file the table was read from. An
+  // element that claims bytes beyond it cannot be read.
+  uint32_t fileSize;
   // The engine's own: where the file stands after its last transfer, -1 when
   // unknown; spares a seek between adjacent elements.
   mutable int64_t filePosition;
@@ -102,6 +117,7 @@ struct KuProfileRecord {
   mutable uint8_t* readAhead;
   mutable uint32_t readAheadStart;
   mutable uint32_t readAheadLength;
+  mutable KuFileStamp readAheadStamp;
 };
 
 // Index of the entry with a signature, or -1 when the table has none.

@@ -1,8 +1,12 @@
-// Writing a profile back to its file.
+// Writing a profile back to its file. The new bytes go to a replacement file
+// beside it, which then takes the file's place in one step: a write-back that
+// stops part-way (a full disk) leaves the old file whole.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include "icc/profile_engine.h"
 #include "icc/profile_io.h"
@@ -16,16 +20,15 @@ constexpr uint64_t kEntrySize = 12;
 
 uint64_t TableEnd(const KuProfileRecord& record) { return kTableStart + kEntrySize * record.tagCount; }
 
-KuStatus WriteElements(KuProfileRecord& record) {
+// Only the elements a caller sized or stored are written; the file's other
+// bytes are the old file's.
+KuStatus WriteChangedElements(const KuProfileRecord& record) {
   for (uint32_t i = 0; i < record.tagCount; ++i) {
-    uint8_t*& buffer = record.elementData[i];
-    if (buffer == nullptr) continue;
+    if (!record.elementChanged[i]) continue;
     const KuTagEntry& entry = record.tagTable[i];
-    if (entry.offset == 0 || entry.size == 0 || !KuWriteAt(record, entry.offset, buffer, entry.size)) {
+    if (entry.offset == 0 || entry.size == 0 || !KuWriteAt(record, entry.offset, record.elementData[i], entry.size)) {
       return kKuFailure;
     }
-    std::free(buffer);
-    buffer = nullptr;
   }
   return kKuOk;
 }
@@ -56,6 +59,67 @@ KuStatus WriteTable(const KuProfileRecord& record) {
   return written ? kKuOk : kKuFailure;
 }
 
+// Whether the record's path still names the file it has open: a file deleted
+// or replaced meanwhile is not written back over someone else's.
+bool StillInPlace(const KuProfileRecord& record) {
+  platform::FileInformation open{}, named{};
+  return platform::GetFileInformation(record.file, &open) && open.links > 0 &&
+         platform::GetPathInformation(record.path, &named) && named.volume == open.volume &&
+         named.index == open.index;
+}
+
+// Every byte of one file into another, from the start.
+bool CopyFile(platform::FileHandle from, platform::FileHandle to) {
+  if (platform::SetFilePointer(from, 0, platform::kFileBegin) != 0) return false;
+  constexpr uint32_t kChunk = 65536;
+  const std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[kChunk]);
+  if (chunk == nullptr) return false;
+  for (;;) {
+    uint32_t got = 0, put = 0;
+    if (!platform::ReadFile(from, chunk.get(), kChunk, &got)) return false;
+    if (got == 0) return true;
+    if (!platform::WriteFile(to, chunk.get(), got, &put) || put != got) return false;
+  }
+}
+
+// The table, buffers and changed flags as they were before a write-back, so
+// that a failed one changes nothing in memory.
+struct SavedTable {
+  explicit SavedTable(const KuProfileRecord& record)
+      : count(record.tagCount),
+        table(new (std::nothrow) KuTagEntry[std::max<uint32_t>(count, 1)]),
+        data(new (std::nothrow) uint8_t*[std::max<uint32_t>(count, 1)]),
+        changed(new (std::nothrow) uint8_t[std::max<uint32_t>(count, 1)]) {
+    if (!complete()) return;
+    std::copy_n(record.tagTable, count, table.get());
+    std::copy_n(record.elementData, count, data.get());
+    std::copy_n(record.elementChanged, count, changed.get());
+  }
+  bool complete() const { return table != nullptr && data != nullptr && changed != nullptr; }
+  void Restore(KuProfileRecord& record) const {
+    std::copy_n(table.get(), count, record.tagTable);
+    std::copy_n(data.get(), count, record.elementData);
+    std::copy_n(changed.get(), count, record.elementChanged);
+  }
+
+  uint32_t count;
+  std::unique_ptr<KuTagEntry[]> table;
+  std::unique_ptr<uint8_t*[]> data;
+  std::unique_ptr<uint8_t[]> changed;
+};
+
+// The new file: the old one's bytes, then the changed elements, the moves that
+// make room for the table, the header and the table, as the old file would
+// have been written in place.
+KuStatus WriteReplacement(KuProfileRecord& record) {
+  KuStatus status = WriteChangedElements(record);
+  if (status == kKuOk) status = KuProfileMakeTableRoom(record);
+  if (status == kKuOk) status = WriteHeader(record);
+  if (status == kKuOk) status = WriteTable(record);
+  if (status == kKuOk && !platform::FlushFileBuffers(record.file)) status = kKuFailure;
+  return status;
+}
+
 }  // namespace
 
 KuStatus KuProfileMakeTableRoom(KuProfileRecord& record) {
@@ -76,12 +140,8 @@ KuStatus KuProfileMakeTableRoom(KuProfileRecord& record) {
                        KuWriteAt(record, static_cast<uint32_t>(offset), bytes, entry.size);
     std::free(bytes);
     if (!moved) return kKuFailure;
-    uint8_t* buffer = record.elementData[0];
-    const uint32_t later = record.tagCount - 1;
-    std::memmove(record.tagTable, record.tagTable + 1, later * sizeof(KuTagEntry));
-    std::memmove(record.elementData, record.elementData + 1, later * sizeof(uint8_t*));
-    record.tagTable[later] = KuTagEntry{entry.signature, static_cast<uint32_t>(offset), entry.size};
-    record.elementData[later] = buffer;
+    record.tagTable[0].offset = static_cast<uint32_t>(offset);
+    KuProfileMoveEntry(record, 0, record.tagCount - 1);
   }
   return kKuOk;
 }
@@ -90,10 +150,44 @@ KuStatus KuProfileUpdate(KuProfileRecord* record) {
   if (!KuProfileIsLive(record)) return kKuFailure;
   if (record->file == platform::kInvalidFile || record->access != kKuAccessReadWrite) return kKuFailure;
   if (!record->dirty) return kKuOk;
-  KuStatus status = WriteElements(*record);
-  if (status == kKuOk) status = KuProfileMakeTableRoom(*record);
-  if (status == kKuOk) status = WriteHeader(*record);
-  if (status == kKuOk) status = WriteTable(*record);
+  // A memory profile has no file to write to. The profile stays changed
+  // until a write-back succeeds.
+  if (record->file == 0 || !StillInPlace(*record)) return kKuFailure;
+  const SavedTable saved(*record);
+  if (!saved.complete()) return kKuOutOfMemory;
+
+  std::unique_ptr<char[]> temporary(new (std::nothrow) char[std::strlen(record->path) + 64]);
+  if (temporary == nullptr) return kKuOutOfMemory;
+  const platform::FileHandle replacement = platform::CreateReplacementFile(
+      record->path, temporary.get(), static_cast<uint32_t>(std::strlen(record->path) + 64));
+  if (replacement == platform::kInvalidFile) return kKuFailure;
+  const platform::FileHandle original = record->file;
+  KuDropReadAhead(*record);
+  record->filePosition = -1;
+  KuStatus status = CopyFile(original, replacement) ? kKuOk : kKuFailure;
+  if (status == kKuOk) {
+    record->file = replacement;
+    status = WriteReplacement(*record);
+  }
+  if (status == kKuOk && !platform::ReplaceFile(temporary.get(), record->path)) status = kKuFailure;
+  KuDropReadAhead(*record);
+  record->filePosition = -1;
+  if (status != kKuOk) {
+    record->file = original;
+    saved.Restore(*record);
+    platform::CloseHandle(replacement);
+    platform::DeleteFile(temporary.get());
+    return status;
+  }
+  platform::CloseHandle(original);
+  // What was held in memory is in the file now.
+  for (uint32_t i = 0; i < record->tagCount; ++i) {
+    std::free(record->elementData[i]);
+    record->elementData[i] = nullptr;
+    record->elementChanged[i] = 0;
+  }
+  const uint32_t size = platform::GetFileSize(record->file);
+  record->fileSize = size == platform::kInvalidFileSize ? 0 : size;
   record->dirty = 0;
-  return status;
+  return kKuOk;
 }

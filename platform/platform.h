@@ -93,8 +93,37 @@ inline constexpr uint32_t kInvalidFileSize = 0xFFFFFFFFu;
 inline constexpr uint32_t kInvalidSetFilePointer = 0xFFFFFFFFu;
 
 // Opens regular files only, and never waits: a FIFO, socket or device under
-// the name is refused at once. Sharing is accepted and not enforced.
+// the name is refused at once (ENXIO). Writers exclude one another, as files
+// shared for reading only do on Windows: while a handle with write access is
+// open, another open with write access fails (EBUSY), from this process or
+// another, and truncates nothing. Reading is not restricted.
 FileHandle CreateFile(const char* path, uint32_t access, uint32_t share, uint32_t disposition);
+// A new empty file in the directory of path, to be put in its place by
+// ReplaceFile: opened for reading and writing (held against other writers),
+// with the permissions of the file at path. Its path goes to temporary (size
+// bytes with the NUL).
+FileHandle CreateReplacementFile(const char* path, char* temporary, uint32_t size);
+// Puts the file at replacement in the place of path in one step: path names
+// either the old file or the new one, never a mix. False leaves both.
+bool ReplaceFile(const char* replacement, const char* path);
+bool DeleteFile(const char* path);
+// Waits until what was written to the file is on its storage.
+bool FlushFileBuffers(FileHandle file);
+
+// Which file a handle or path names, and its state.
+struct FileInformation {
+  uint64_t volume;      // with index: the file itself
+  uint64_t index;
+  uint64_t size;
+  uint64_t changeTime;  // nanoseconds; moves with every change of contents or size
+  uint32_t links;       // names of the file; 0 once it is deleted
+  // The change time lies before the clock's current tick, so that any later
+  // change moves it. A file changed within the tick may change again unseen.
+  bool settled;
+};
+bool GetFileInformation(FileHandle file, FileInformation* information);
+// Of the file that the path names now; false when it names none.
+bool GetPathInformation(const char* path, FileInformation* information);
 // True when the call worked; *transferred may be less than count at the end of a file.
 bool ReadFile(FileHandle file, void* buffer, uint32_t count, uint32_t* transferred);
 bool WriteFile(FileHandle file, const void* buffer, uint32_t count, uint32_t* transferred);

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
 #include <memory>
 
 #include "platform/platform.h"
 #include "platform/posix/handle_table.h"
 #include "platform/posix/last_error.h"
-#include "platform/posix/regular_file.h"
+#include "platform/posix/file_creation.h"
 
 namespace platform {
 namespace {
@@ -50,6 +53,45 @@ int DispositionFlags(uint32_t disposition) {
 
 bool Truncates(uint32_t disposition) { return disposition == kCreateAlways || disposition == kTruncateExisting; }
 
+// Writers exclude one another through a lock of the open file description:
+// it holds against every other handle, in this process or another, and goes
+// with the descriptor. EBUSY when another writer holds the file.
+int LockForWriting(int fd) {
+  struct flock lock{};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return 0;
+  return errno == EAGAIN || errno == EACCES ? EBUSY : errno;
+}
+
+// Hands out a descriptor as a handle; closes it on failure.
+FileHandle AddFile(int fd) {
+  const uintptr_t handle = gFiles.Add(std::make_unique<OpenFile>(OpenFile{fd}));
+  if (handle == 0) {
+    close(fd);
+    posix::SetLastError(EMFILE);
+    return kInvalidFile;
+  }
+  return static_cast<FileHandle>(handle);
+}
+
+uint64_t Nanoseconds(const timespec& time) {
+  return static_cast<uint64_t>(time.tv_sec) * 1000000000u + static_cast<uint64_t>(time.tv_nsec);
+}
+
+void Describe(const struct stat& status, FileInformation* information) {
+  information->volume = status.st_dev;
+  information->index = status.st_ino;
+  information->size = static_cast<uint64_t>(status.st_size);
+  information->changeTime = Nanoseconds(status.st_ctim);
+  information->links = static_cast<uint32_t>(status.st_nlink);
+  // A change stamps the file with the clock's current tick: only a change
+  // time from an earlier tick is sure to move at the next change.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  information->settled = information->changeTime < Nanoseconds(now);
+}
+
 }  // namespace
 
 FileHandle CreateFile(const char* path, uint32_t access, uint32_t /*share*/, uint32_t disposition) {
@@ -67,19 +109,57 @@ FileHandle CreateFile(const char* path, uint32_t access, uint32_t /*share*/, uin
     posix::SetLastError(errno);
     return kInvalidFile;
   }
-  if (Truncates(disposition) && ftruncate(fd, 0) != 0) {
-    const int error = errno;
+  // Truncation waits for the lock, so that a refused writer destroys nothing.
+  int error = writing ? LockForWriting(fd) : 0;
+  if (error == 0 && Truncates(disposition) && ftruncate(fd, 0) != 0) error = errno;
+  if (error != 0) {
     close(fd);
     posix::SetLastError(error);
     return kInvalidFile;
   }
-  const uintptr_t handle = gFiles.Add(std::make_unique<OpenFile>(OpenFile{fd}));
-  if (handle == 0) {
-    close(fd);
-    posix::SetLastError(EMFILE);
+  return AddFile(fd);
+}
+
+FileHandle CreateReplacementFile(const char* path, char* temporary, uint32_t size) {
+  if (path == nullptr || temporary == nullptr || size == 0) {
+    posix::SetLastError(EINVAL);
     return kInvalidFile;
   }
-  return static_cast<FileHandle>(handle);
+  std::string name;
+  const int fd = posix::CreateTemporaryBeside(path, &name);
+  if (fd < 0) {
+    posix::SetLastError(errno);
+    return kInvalidFile;
+  }
+  const int error = name.size() < size ? LockForWriting(fd) : ENAMETOOLONG;
+  if (error != 0) {
+    close(fd);
+    unlink(name.c_str());
+    posix::SetLastError(error);
+    return kInvalidFile;
+  }
+  std::memcpy(temporary, name.c_str(), name.size() + 1);
+  return AddFile(fd);
+}
+
+bool ReplaceFile(const char* replacement, const char* path) {
+  if (replacement == nullptr || path == nullptr) {
+    posix::SetLastError(EINVAL);
+    return false;
+  }
+  if (rename(replacement, path) != 0) {
+    posix::SetLastError(errno);
+    return false;
+  }
+  return true;
+}
+
+bool DeleteFile(const char* path) {
+  if (path == nullptr || unlink(path) != 0) {
+    posix::SetLastError(path == nullptr ? EINVAL : errno);
+    return false;
+  }
+  return true;
 }
 
 bool ReadFile(FileHandle file, void* buffer, uint32_t count, uint32_t* transferred) {
@@ -158,6 +238,43 @@ uint32_t SetFilePointer(FileHandle file, int32_t distance, uint32_t method) {
     return kInvalidSetFilePointer;
   }
   return static_cast<uint32_t>(position);
+}
+
+bool FlushFileBuffers(FileHandle file) {
+  int error = 0;
+  const bool known = WithFile(file, [&](int fd) {
+    if (fsync(fd) != 0) error = errno;
+  });
+  if (error != 0) posix::SetLastError(error);
+  return known && error == 0;
+}
+
+bool GetFileInformation(FileHandle file, FileInformation* information) {
+  if (information == nullptr) {
+    posix::SetLastError(EINVAL);
+    return false;
+  }
+  int error = 0;
+  const bool known = WithFile(file, [&](int fd) {
+    struct stat status;
+    if (fstat(fd, &status) == 0) {
+      Describe(status, information);
+    } else {
+      error = errno;
+    }
+  });
+  if (error != 0) posix::SetLastError(error);
+  return known && error == 0;
+}
+
+bool GetPathInformation(const char* path, FileInformation* information) {
+  struct stat status;
+  if (path == nullptr || information == nullptr || stat(path, &status) != 0) {
+    posix::SetLastError(path == nullptr || information == nullptr ? EINVAL : errno);
+    return false;
+  }
+  Describe(status, information);
+  return true;
 }
 
 uint32_t GetFileSize(FileHandle file) {

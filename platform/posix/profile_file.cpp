@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/posix/regular_file.h"
+#include "platform/posix/file_creation.h"
 #include "platform/posix/text.h"
 
 namespace platform::posix {
@@ -33,17 +32,6 @@ bool WriteAll(int fd, std::string_view contents) {
     contents.remove_prefix(static_cast<size_t>(put));
   }
   return true;
-}
-
-// A temporary file beside path, created with the usual permissions (umask applies).
-int CreateTemporary(const std::string& path, std::string* temporary) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    *temporary = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(counter++);
-    const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }
 
 }  // namespace
@@ -82,11 +70,9 @@ bool ProfileFile::Save(const std::string& path) const {
   std::string contents;
   for (const ProfileLine& line : lines_) contents += line.text + line.ending;
   std::string temporary;
-  const int fd = CreateTemporary(path, &temporary);
+  const int fd = CreateTemporaryBeside(path, &temporary);
   if (fd < 0) return false;
-  struct stat original;
   bool ok = WriteAll(fd, contents);
-  if (ok && stat(path.c_str(), &original) == 0) ok = fchmod(fd, original.st_mode & 07777) == 0;
   int error = errno;
   if (close(fd) != 0 && ok) {
     ok = false;

@@ -501,12 +501,13 @@ TEST_F(EngineRoute, StoringZeroBytesFailsAfterTheSizeStep) {
   const uint8_t data[1] = {42};
   DWORD zero = 0;
   EXPECT_EQ(KuCmsSetProfileElement(profile_, Sig("cprt"), 0, &zero, data), 0);
-  EXPECT_EQ(SizeOf("cprt"), 0);  // the size step ran
+  // The size step refuses an element of no bytes, which could never be written back.
+  EXPECT_EQ(SizeOf("cprt"), 6);
 
   DWORD size = 4;
   EXPECT_EQ(KuCmsSetProfileElement(profile_, Sig("cprt"), 0, &size, nullptr), 0);
   EXPECT_EQ(KuCmsSetProfileElement(profile_, Sig("cprt"), 0, nullptr, &size), 0);
-  EXPECT_EQ(SizeOf("cprt"), 0);
+  EXPECT_EQ(SizeOf("cprt"), 6);
 }
 
 TEST_F(EngineRoute, HeadersAreCopiedAndReplaced) {

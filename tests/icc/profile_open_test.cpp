@@ -155,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"CountHuge", [](Bytes& b) { PutBE32(b, 128, 0x7FFFFFFF); }, kKuFailure},
         MalformedCase{"CountAllOnes", [](Bytes& b) { PutBE32(b, 128, 0xFFFFFFFF); }, kKuFailure},
         MalformedCase{"ElementEndsAtFileEnd", [](Bytes& b) { PutBE32(b, 152, 20); }, kKuOk},
-        MalformedCase{"ElementOneBytePastEnd", [](Bytes& b) { PutBE32(b, 152, 21); }, kKuFailure},
+        // A file cut short in its last element opens; only that element's reads fail.
+        MalformedCase{"ElementOneBytePastEnd", [](Bytes& b) { PutBE32(b, 152, 21); }, kKuOk},
+        MalformedCase{"ElementLargerThanTheFile", [](Bytes& b) { PutBE32(b, 152, 197); }, kKuFailure},
         MalformedCase{"OffsetPastEnd", [](Bytes& b) { PutBE32(b, 136, 197); }, kKuFailure},
         MalformedCase{"EndPastTwoTo32",
                       [](Bytes& b) {
@@ -166,6 +168,42 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"SizeAllOnes", [](Bytes& b) { PutBE32(b, 140, 0xFFFFFFFF); }, kKuFailure},
         MalformedCase{"OffsetAllOnes", [](Bytes& b) { PutBE32(b, 148, 0xFFFFFFFF); }, kKuFailure}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileOpenTest, ALastElementCutShortFailsToReadAndLeavesTheOthersIntact) {
+  ProfileBytes profile;
+  profile.elements = {{"desc", Pattern(20, 1)}, {"wtpt", Pattern(20, 2)}, {"cprt", Pattern(40, 3)}};
+  Bytes bytes = profile.Build();
+  bytes.resize(bytes.size() - 3);
+  const std::string path = Write("short.icc", bytes);
+  for (const uint32_t access : {kKuAccessRead, kKuAccessReadWrite}) {
+    KuProfileRecord* record = OpenOk(path, access);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(Element(record, "desc"), Pattern(20, 1));
+    EXPECT_EQ(Element(record, "wtpt"), Pattern(20, 2));
+    uint32_t count = 0;
+    Bytes got(40);
+    ASSERT_EQ(KuProfileGetElement(record, Sig("cprt"), 0, &count, nullptr), kKuOk);
+    EXPECT_EQ(count, 40u);  // its size is still known
+    for (const uint32_t wanted : {40u, 4u}) {
+      count = wanted;
+      EXPECT_EQ(KuProfileGetElement(record, Sig("cprt"), 0, &count, got.data()), kKuFailure) << wanted;
+    }
+    EXPECT_EQ(record->loadElement(record, 2), 0);
+    EXPECT_EQ(record->elementData[2], nullptr);
+    Close(record);
+  }
+  // Stored anew, the element is whole again.
+  KuProfileRecord* record = OpenOk(path, kKuAccessReadWrite);
+  ASSERT_NE(record, nullptr);
+  const Bytes notice = Pattern(40, 9);
+  ASSERT_EQ(KuProfileSetElement(record, Sig("cprt"), 0, 40, notice.data()), kKuOk);
+  ASSERT_EQ(KuProfileUpdate(record), kKuOk);
+  Close(record);
+  record = OpenOk(path, kKuAccessRead);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(Element(record, "cprt"), notice);
+  EXPECT_EQ(Element(record, "desc"), Pattern(20, 1));
+}
 
 TEST_F(ProfileOpenTest, TableIsSortedByOffset) {
   ProfileBytes profile;

@@ -169,12 +169,12 @@ TEST_P(TableOverlapTest, WriteBackEndsWithEveryElementBeyondTheTable) {
   ASSERT_NE(record, nullptr);
   std::vector<Bytes> before;
   for (const KuTagEntry& e : c.entries) before.push_back(Element(record, SigText(e.signature)));
-  // Two tags more: the table grows to end at 132 + 12 (n + 2).
-  Store(record, "zzz1", {});
-  Store(record, "zzz2", {});
+  // Two tags more: the table grows to end at 132 + 12 (n + 2). Elements of
+  // no bytes could not be written back, so they are refused.
+  EXPECT_EQ(KuProfileSetElement(record, Sig("zzz1"), 0, 0, nullptr), kKuFailure);
+  EXPECT_EQ(KuProfileSetElementSize(record, Sig("zzz1"), 0), kKuFailure);
+  EXPECT_EQ(record->tagCount, c.entries.size());
   ASSERT_EQ(KuProfileSetHeader(record, record->header), kKuOk);
-  EXPECT_EQ(KuProfileUpdate(record), kKuFailure);  // the empty elements cannot be written
-  ASSERT_EQ(KuProfileSetElementSize(record, Sig("zzz1"), 0), kKuOk);
   ASSERT_EQ(KuProfileSetElement(record, Sig("zzz1"), 0, 2, Pattern(2, 9).data()), kKuOk);
   ASSERT_EQ(KuProfileSetElement(record, Sig("zzz2"), 0, 2, Pattern(2, 8).data()), kKuOk);
   ASSERT_EQ(KuProfileUpdate(record), kKuOk);
@@ -211,7 +211,7 @@ TEST_F(ProfileUpdateTest, MemoryProfileCannotBeWrittenBack) {
   EXPECT_EQ(KuProfileUpdate(record), kKuOk);  // nothing to write
   Store(record, "desc", Pattern(10, 1));
   EXPECT_EQ(KuProfileUpdate(record), kKuFailure);
-  EXPECT_EQ(record->dirty, 0);
+  EXPECT_EQ(record->dirty, 1);  // still to be written
   // Its elements live on in memory.
   EXPECT_EQ(Element(record, "desc"), Pattern(10, 1));
   ASSERT_EQ(KuProfileSetHeader(record, record->header), kKuOk);
@@ -229,10 +229,16 @@ TEST_F(ProfileUpdateTest, FailedWriteBackLeavesTheRecordUnchangedAndTheFileAlone
   KuProfileRecord* record = OpenOk(path, kKuAccessReadWrite);
   ASSERT_NE(record, nullptr);
   Store(record, "aaaa", Pattern(4, 1));
+  const KuTagEntry before = record->tagTable[0];
   EXPECT_EQ(KuProfileUpdate(record), kKuFailure);
-  EXPECT_EQ(record->dirty, 0);
-  EXPECT_EQ(KuProfileUpdate(record), kKuOk);
+  // The profile stays changed: a retry writes again, and fails again.
+  EXPECT_EQ(record->dirty, 1);
+  EXPECT_EQ(KuProfileUpdate(record), kKuFailure);
   EXPECT_EQ(ReadAll(path), bytes);
+  EXPECT_EQ(record->tagTable[0].offset, before.offset);
+  EXPECT_EQ(Element(record, "aaaa"), Pattern(4, 1));
+  // No replacement file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -153,6 +156,116 @@ TEST(Files, HandlesNeverOpenedOrAlreadyClosedFail) {
   }
   // Standard error is still open: the bad handles closed nothing of the process.
   EXPECT_NE(fputs("", stderr), EOF);
+}
+
+// A second writer is refused, as Windows refuses a file shared for reading
+// only; readers come and go as they like.
+TEST(Files, WritersExcludeOneAnotherAcrossHandlesAndProcesses) {
+  TempDir dir;
+  const std::string path = dir.File("f");
+  WriteText(path, "abc");
+  const FileHandle writer = CreateFile(path.c_str(), kGenericRead | kGenericWrite, kShareRead, kOpenExisting);
+  ASSERT_NE(writer, kInvalidFile);
+  for (uint32_t access : {kGenericWrite, kGenericRead | kGenericWrite}) {
+    for (uint32_t disposition : {kCreateAlways, kOpenExisting, kOpenAlways, kTruncateExisting}) {
+      EXPECT_EQ(CreateFile(path.c_str(), access, kShareRead, disposition), kInvalidFile) << disposition;
+      EXPECT_EQ(GetLastError(), uint32_t{EBUSY});
+    }
+  }
+  // The refused writers truncated nothing.
+  EXPECT_EQ(ReadText(path), "abc");
+  const FileHandle reader = CreateFile(path.c_str(), kGenericRead, kShareRead, kOpenExisting);
+  EXPECT_NE(reader, kInvalidFile);
+  EXPECT_TRUE(CloseHandle(reader));
+
+  // Another process is refused too.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const FileHandle other = CreateFile(path.c_str(), kGenericRead | kGenericWrite, kShareRead, kOpenExisting);
+    _exit(other == kInvalidFile && GetLastError() == EBUSY ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // Once the writer is closed, the next one gets the file.
+  EXPECT_TRUE(CloseHandle(writer));
+  const FileHandle next = CreateFile(path.c_str(), kGenericWrite, kShareRead, kOpenExisting);
+  EXPECT_NE(next, kInvalidFile);
+  EXPECT_TRUE(CloseHandle(next));
+}
+
+TEST(Files, AReplacementTakesThePlaceOfTheFileWithItsPermissions) {
+  TempDir dir;
+  const std::string path = dir.File("profile.icm");
+  WriteText(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  char temporary[kMaxPath];
+  const FileHandle replacement = CreateReplacementFile(path.c_str(), temporary, sizeof temporary);
+  ASSERT_NE(replacement, kInvalidFile);
+  EXPECT_EQ(std::string(temporary).rfind(dir.path() + "/", 0), 0u) << temporary;
+  // It is held against other writers from the start.
+  EXPECT_EQ(CreateFile(temporary, kGenericWrite, kShareRead, kOpenExisting), kInvalidFile);
+  uint32_t transferred = 0;
+  ASSERT_TRUE(WriteFile(replacement, "new!", 4, &transferred));
+  EXPECT_TRUE(FlushFileBuffers(replacement));
+  EXPECT_EQ(ReadText(path), "old");
+  ASSERT_TRUE(ReplaceFile(temporary, path.c_str()));
+  EXPECT_EQ(ReadText(path), "new!");
+  EXPECT_FALSE(platform_test::Exists(temporary));
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_TRUE(CloseHandle(replacement));
+
+  // A replacement that is not wanted is deleted; the file stays.
+  const FileHandle unwanted = CreateReplacementFile(path.c_str(), temporary, sizeof temporary);
+  ASSERT_NE(unwanted, kInvalidFile);
+  EXPECT_TRUE(CloseHandle(unwanted));
+  EXPECT_TRUE(DeleteFile(temporary));
+  EXPECT_FALSE(platform_test::Exists(temporary));
+  EXPECT_EQ(ReadText(path), "new!");
+  // Too small a name buffer leaves nothing behind.
+  EXPECT_EQ(CreateReplacementFile(path.c_str(), temporary, 8), kInvalidFile);
+  EXPECT_EQ(CreateReplacementFile((dir.File("missing") + "/x").c_str(), temporary, sizeof temporary), kInvalidFile);
+}
+
+TEST(Files, InformationTellsWhichFileAndWhetherItChanged) {
+  TempDir dir;
+  const std::string path = dir.File("f");
+  WriteText(path, "abc");
+  const FileHandle file = CreateFile(path.c_str(), kGenericRead, kShareRead, kOpenExisting);
+  ASSERT_NE(file, kInvalidFile);
+  FileInformation before{}, named{};
+  ASSERT_TRUE(GetFileInformation(file, &before));
+  ASSERT_TRUE(GetPathInformation(path.c_str(), &named));
+  EXPECT_EQ(before.size, 3u);
+  EXPECT_EQ(before.links, 1u);
+  EXPECT_EQ(named.volume, before.volume);
+  EXPECT_EQ(named.index, before.index);
+
+  // A change within the clock's tick is not sure to move the change time.
+  usleep(30000);
+  FileInformation settled{};
+  ASSERT_TRUE(GetFileInformation(file, &settled));
+  EXPECT_TRUE(settled.settled);
+  WriteText(path, "abd");
+  FileInformation after{};
+  ASSERT_TRUE(GetFileInformation(file, &after));
+  EXPECT_EQ(after.size, 3u);
+  EXPECT_NE(after.changeTime, settled.changeTime);
+
+  // Deleted, the open file has no name left; replaced, the path names another file.
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_TRUE(GetFileInformation(file, &after));
+  EXPECT_EQ(after.links, 0u);
+  EXPECT_FALSE(GetPathInformation(path.c_str(), &named));
+  WriteText(path, "other");
+  ASSERT_TRUE(GetPathInformation(path.c_str(), &named));
+  EXPECT_FALSE(named.volume == after.volume && named.index == after.index);
+  EXPECT_TRUE(CloseHandle(file));
+  EXPECT_FALSE(GetFileInformation(file, &after));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "platform/posix/regular_file.h"
+#include "platform/posix/file_creation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace platform::posix {
@@ -25,6 +26,26 @@ int OpenRegularFile(const char* path, int flags, int mode) {
   }
   if (error != 0) {
     close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
+  static std::atomic<unsigned> counter{0};
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    *temporary = path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(counter++);
+    fd = open(temporary->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return -1;
+  }
+  if (fd < 0) return -1;
+  struct stat original;
+  if (stat(path.c_str(), &original) == 0 && fchmod(fd, original.st_mode & 07777) != 0) {
+    const int error = errno;
+    close(fd);
+    unlink(temporary->c_str());
     errno = error;
     return -1;
   }
