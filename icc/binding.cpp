@@ -13,6 +13,7 @@ struct Binding {
   platform::LibraryHandle kucmmModule = nullptr;
   void* icm[kIcmEntryCount] = {};
   void* cmm[kCmmEntryCount] = {};
+  uint32_t generation = 0;
 };
 
 Binding gBinding;
@@ -78,6 +79,9 @@ void Unbind() {
   for (void*& entry : gBinding.cmm) entry = nullptr;
   gBinding.icc20Active = false;
   gBinding.firstUse = true;
+  // The modules' transform handles die with them; the next binding may hand
+  // out the same numbers for other transforms.
+  ++gBinding.generation;
 }
 
 }  // namespace
@@ -98,6 +102,8 @@ extern "C" KaBool SupportsKuCMM(void) {
   SupportsICC20(1);
   return KuCmmComplete() ? 1 : 0;
 }
+
+uint32_t KuBindingGeneration() { return gBinding.generation; }
 
 void* KuIcmEntry(size_t index) { return index < kIcmEntryCount ? gBinding.icm[index] : nullptr; }
 

@@ -19,6 +19,10 @@
 using BOOL = int32_t;
 using DWORD = uint32_t;
 
+// Counts the unbindings (SupportsICC20(false)): a transform handle of the
+// modules means something only within the binding that made it.
+uint32_t KuBindingGeneration();
+
 // Null on failure. The share mode is not used on the engine route.
 HPROFILE KuCmsOpenProfile(const PROFILE* profile, DWORD access, DWORD shareMode, DWORD creationMode);
 BOOL KuCmsCloseProfile(HPROFILE profile);

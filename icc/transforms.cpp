@@ -1,6 +1,10 @@
 // Colour transforms between two profiles, through the colour-management module.
+#include "icc/transforms.h"
+
 #include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 
 #include "icc/profile_api.h"
 
@@ -44,7 +48,45 @@ uint32_t Create(KuTransform& transform, HPROFILE source, HPROFILE destination, u
   return kKuIccOk;
 }
 
+// The transforms handed out, each with the binding it was made under: the
+// module's handle of a transform made before a rebind may name another
+// transform now, so such a transform is never passed to the module.
+struct LiveTransforms {
+  std::mutex mutex;
+  std::unordered_map<const KuTransform*, uint32_t> binding;
+};
+
+// Never torn down, so that a transform deleted during unload is still looked up safely.
+LiveTransforms& Live() {
+  static LiveTransforms* live = new LiveTransforms;
+  return *live;
+}
+
+bool Register(const KuTransform* transform) try {
+  LiveTransforms& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.binding[transform] = KuBindingGeneration();
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
+}
+
+enum class Standing { kUnknown, kStale, kCurrent };
+
+// What the transform is; take also forgets it.
+Standing Look(const KuTransform* transform, bool take) {
+  LiveTransforms& live = Live();
+  std::lock_guard lock(live.mutex);
+  const auto found = live.binding.find(transform);
+  if (found == live.binding.end()) return Standing::kUnknown;
+  const Standing standing = found->second == KuBindingGeneration() ? Standing::kCurrent : Standing::kStale;
+  if (take) live.binding.erase(found);
+  return standing;
+}
+
 }  // namespace
+
+bool KuIccTransformIsStale(const KuTransform* transform) { return Look(transform, false) == Standing::kStale; }
 
 extern "C" {
 
@@ -60,7 +102,11 @@ uint32_t KuIccCreateTransform(KuTransform** transform, HPROFILE source, HPROFILE
   if (transform == nullptr) return kKuIccFailure;
   *transform = new (std::nothrow) KuTransform{};
   if (*transform == nullptr) return kKuIccOutOfMemory;
-  const uint32_t status = Create(**transform, source, destination, renderingIntent);
+  uint32_t status = Create(**transform, source, destination, renderingIntent);
+  if (status == kKuIccOk && !Register(*transform)) {
+    KuCmsDeleteTransform((*transform)->transform);
+    status = kKuIccOutOfMemory;
+  }
   if (status != kKuIccOk) {
     delete *transform;
     *transform = nullptr;
@@ -69,20 +115,23 @@ uint32_t KuIccCreateTransform(KuTransform** transform, HPROFILE source, HPROFILE
 }
 
 uint32_t KuIccDeleteTransform(KuTransform* transform) {
-  if (transform == nullptr) return kKuIccFailure;
-  const BOOL deleted = KuCmsDeleteTransform(transform->transform);
+  // One that was never handed out, or is already deleted, is not touched.
+  const Standing standing = Look(transform, true);
+  if (standing == Standing::kUnknown) return kKuIccFailure;
+  // The module that made a stale one is gone, and its handle may be another's now.
+  const BOOL deleted = standing == Standing::kCurrent && KuCmsDeleteTransform(transform->transform);
   delete transform;
   return KuIccStatusOf(deleted);
 }
 
 uint32_t KuIccMatchColors(KuTransform* transform, uint32_t count, COLOR* colors) {
-  if (transform == nullptr) return kKuIccFailure;
+  if (Look(transform, false) != Standing::kCurrent) return kKuIccFailure;
   return KuIccStatusOf(KuCmsTranslateColors(transform->transform, colors, count, transform->inputType, colors,
                                             transform->outputType));
 }
 
 uint32_t KuIccCheckColors(KuTransform* transform, uint32_t count, COLOR* colors, uint32_t* outOfGamut) {
-  if (transform == nullptr || outOfGamut == nullptr) return kKuIccFailure;
+  if (Look(transform, false) != Standing::kCurrent || outOfGamut == nullptr) return kKuIccFailure;
   std::unique_ptr<uint8_t[]> results(new (std::nothrow) uint8_t[count]());
   if (results == nullptr) return kKuIccOutOfMemory;
   if (!KuCmsCheckColors(transform->transform, colors, count, transform->inputType, results.get())) {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "frame/context_handles.h"
+#include "icc/transforms.h"
 #include "models/monitor.h"
 
 namespace {
@@ -106,4 +107,15 @@ uint32_t KaCreateMonitorTransforms() {
     context->buildTransforms = 0;
   }
   return status;
+}
+
+void KaRenewMonitorTransforms() {
+  KaContext* context = KaGetContext();
+  bool stale = false;
+  for (const uint32_t field : {context->xyzToRgbTransform, context->rgbToXyzTransform}) {
+    if (field != 0 && KuIccTransformIsStale(static_cast<KuTransform*>(KaHandlePointer(field)))) stale = true;
+  }
+  if (!stale) return;
+  KaReleaseMonitorTransforms();
+  KaCreateMonitorTransforms();
 }

@@ -19,8 +19,10 @@ double IdentityWhiteZ(const KaContext* context) {
 }
 
 // The transform of the profile path, or null when that path is not active.
-KuTransform* ProfileTransform(const KaContext* context, uint32_t field) {
-  return context->monitorManaged ? static_cast<KuTransform*>(KaHandlePointer(field)) : nullptr;
+KuTransform* ProfileTransform(const KaContext* context, const uint32_t KaContext::*field) {
+  if (!context->monitorManaged) return nullptr;
+  KaRenewMonitorTransforms();
+  return static_cast<KuTransform*>(KaHandlePointer(context->*field));
 }
 
 uint16_t DeviceValue(const uint8_t* curve, float linear) {
@@ -37,6 +39,7 @@ KaRGBColor* KaXYZToRGB(KaRGBColor* rgb, const float* xyz) {
   const KaContext* context = KaGetContext();
   const float* white = context->white;
   float carried[3] = {xyz[0], xyz[1], xyz[2]};
+  if (context->monitorManaged) KaRenewMonitorTransforms();
   if (context->xyzToRgbTransform != 0 && context->monitorManaged) {
     carried[0] = static_cast<float>(xyz[0] * IdentityWhiteX(context) / white[0]);
     carried[2] = static_cast<float>(xyz[2] * IdentityWhiteZ(context) / white[2]);
@@ -49,7 +52,7 @@ KaRGBColor* KaXYZToRGB(KaRGBColor* rgb, const float* xyz) {
 
 KaRGBColor* KaXYZToRGBWithoutVonKries(KaRGBColor* rgb, const float* xyz) {
   const KaContext* context = KaGetContext();
-  if (KuTransform* transform = ProfileTransform(context, context->xyzToRgbTransform)) {
+  if (KuTransform* transform = ProfileTransform(context, &KaContext::xyzToRgbTransform)) {
     COLOR color{};
     if (context->transformKind == kKindMRGB) {
       KaXYZToMRGB16(xyz, color.words);
@@ -114,7 +117,7 @@ float* KaRGBToXYZWithoutVonKries(float* xyz, const KaRGBColor* rgb) {
   // Components above 255 count as 255: the curves have 256 entries.
   const uint16_t device[3] = {std::min<uint16_t>(rgb->r, 255), std::min<uint16_t>(rgb->g, 255),
                               std::min<uint16_t>(rgb->b, 255)};
-  if (KuTransform* transform = ProfileTransform(context, context->rgbToXyzTransform)) {
+  if (KuTransform* transform = ProfileTransform(context, &KaContext::rgbToXyzTransform)) {
     COLOR color{};
     for (int i = 0; i < 3; ++i) color.words[i] = static_cast<uint16_t>(device[i] * 257);
     if (KuIccMatchColors(transform, 1, &color) == 0) {

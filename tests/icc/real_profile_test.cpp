@@ -11,46 +11,11 @@
 #include <memory>
 
 #include "icc/profile_fixture.h"
+#include "readback.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Argyll's iccdump reads a profile in full and says so when something is off.
-bool IccdumpAccepts(const std::string& path) {
-  const std::string command = "iccdump -v3 '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::string output;
-  char chunk[4096];
-  while (size_t got = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, got);
-  const int status = pclose(pipe);
-  std::transform(output.begin(), output.end(), output.begin(), [](unsigned char c) { return std::tolower(c); });
-  return status == 0 && output.find("error") == std::string::npos && output.find("warning") == std::string::npos;
-}
-
-struct LcmsProfile {
-  explicit LcmsProfile(const std::string& path) : handle(cmsOpenProfileFromFile(path.c_str(), "r")) {}
-  ~LcmsProfile() {
-    if (handle != nullptr) cmsCloseProfile(handle);
-  }
-  LcmsProfile(const LcmsProfile&) = delete;
-  LcmsProfile& operator=(const LcmsProfile&) = delete;
-
-  std::vector<uint32_t> Tags() const {
-    std::vector<uint32_t> tags;
-    for (cmsInt32Number i = 0; i < cmsGetTagCount(handle); ++i) tags.push_back(cmsGetTagSignature(handle, i));
-    return tags;
-  }
-  Bytes Raw(uint32_t signature) const {
-    const auto sig = static_cast<cmsTagSignature>(signature);
-    Bytes bytes(cmsReadRawTag(handle, sig, nullptr, 0));
-    if (!bytes.empty()) cmsReadRawTag(handle, sig, bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
-    return bytes;
-  }
-
-  cmsHPROFILE handle;
-};
 
 // The tags each class of profile must carry besides the common ones, as read
 // by lcms2. "GRAY" and "other" tell apart the data colour spaces of XYZ-based
