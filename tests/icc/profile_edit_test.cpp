@@ -85,7 +85,9 @@ class ProfileEdit : public ::testing::Test {
     ASSERT_EQ(KuIccCreateLUTIdentity(&identity, KuSignature("XYZ ")), 0u);
     KuTransform* transform = nullptr;
     EXPECT_EQ(KuIccCreateTransform(&transform, profile, identity, 0), 0u);
-    if (transform != nullptr) EXPECT_EQ(KuIccDeleteTransform(transform), 0u);
+    if (transform != nullptr) {
+      EXPECT_EQ(KuIccDeleteTransform(transform), 0u);
+    }
     KuIccCloseProfile(identity);
   }
 
