@@ -12,7 +12,6 @@ constexpr uint32_t kReadOnly = 2;
 constexpr uint32_t kLabSpace = 0x4C616220u;  // "Lab "
 // The location buffer KuIccCreateProfileLocation hands out.
 constexpr size_t kLocationBytes = 1024;
-constexpr double kInverse255 = 0.00392156862745098;
 constexpr int32_t kNotHandled = 2;
 
 [[noreturn]] void Fail(const KoString& subject, int16_t number, int32_t detail = 0) {
@@ -29,34 +28,6 @@ struct OpenProfile {
     if (handle != nullptr) KuIccCloseProfile(handle);
   }
 };
-
-// trunc(v × 65535) into a word; values outside 0..1 give the nearest end
-// instead of wrapping around.
-uint16_t DeviceWord(float value) {
-  const double scaled = value * 65535.0;
-  if (!(scaled > 0.0)) return 0;
-  return scaled < 65535.0 ? static_cast<uint16_t>(scaled) : 0xFFFF;
-}
-
-// trunc(v × 255 + 0.5), capped at 255 and, instead of wrapping, at 0.
-uint8_t DeviceByte(float value) {
-  const double scaled = value * 255.0 + 0.5;
-  if (!(scaled > 0.0)) return 0;
-  return scaled < 255.0 ? static_cast<uint8_t>(scaled) : 255;
-}
-
-int Channels(uint32_t type) {
-  switch (type) {
-    case kKaSepTypeCMYK:
-      return 4;
-    case kKaSepTypeRGB:
-      return 3;
-    case kKaSepTypeMCH6:
-      return 6;
-    default:
-      return 0;
-  }
-}
 
 COLOR LabColorOf(const VuDerev* color) {
   float lab[3];
@@ -132,7 +103,7 @@ void KaSepColorSync2::IKaSepColorSync2(const char* fileName, int16_t forward, in
     PROFILEHEADER header;
     if (KuIccGetProfileHeader(profile.handle, &header) != kKuIccOk) Fail(path, 1);
     outputType = header.phDataColorSpace;
-    const int channels = Channels(outputType);
+    const int channels = KaSeparationChannels(outputType);
     if (channels == 0) {
       VuDerevSyncException unsupported(path, 4, 0);
       unsupported.SetSignature(outputType);
@@ -224,12 +195,8 @@ void KaSepColorSync2::ForwardCSSeparation(const VuDerev* color, void* separation
   COLOR words = LabColorOf(color);
   if (KuIccMatchColors(forwardTransform, 1, &words) != kKuIccOk) return;
   float values[6];
-  const int channels = Channels(outputType);
-  for (int k = 0; k < channels; ++k) {
-    const unsigned byte = outputType == kKaSepTypeMCH6 ? words.bytes[k] : words.words[k] >> 8;
-    values[k] = static_cast<float>(byte * kInverse255);
-  }
-  std::memcpy(separation, values, channels * sizeof(float));
+  KaSeparationOfColor(outputType, words, values);
+  std::memcpy(separation, values, KaSeparationChannels(outputType) * sizeof(float));
 }
 
 void KaSepColorSync2::SetSeparation(VuDerev* color, const void* separation) {
@@ -239,18 +206,11 @@ void KaSepColorSync2::SetSeparation(VuDerev* color, const void* separation) {
 
 void KaSepColorSync2::BackwardCSSeparation(const void* separation, VuDerev* color) {
   allocateBackwardsCWorld();
-  const int channels = Channels(outputType);
+  const int channels = KaSeparationChannels(outputType);
   if (channels == 0) return;
   float values[6];
   std::memcpy(values, separation, channels * sizeof(float));
-  COLOR words{};
-  for (int k = 0; k < channels; ++k) {
-    if (outputType == kKaSepTypeMCH6) {
-      words.bytes[k] = DeviceByte(values[k]);
-    } else {
-      words.words[k] = DeviceWord(values[k]);
-    }
-  }
+  COLOR words = KaColorOfSeparation(outputType, values);
   if (KuIccMatchColors(backwardTransform, 1, &words) != kKuIccOk) return;
   float lab[3];
   KaWordsToLab(words.words, lab);

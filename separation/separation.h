@@ -36,5 +36,15 @@ struct KaPhotoshopTables {
 KaPhotoshopTables KaReadPhotoshopTables(KoFile& file);
 
 // The Lab words of a colour at the profile transforms (ICC version 2 Lab).
+// Truncated toward zero; values below a word's range give 0.
 void KaLabToWords(const float* lab, uint16_t* words);
 void KaWordsToLab(const uint16_t* words, float* lab);
+
+// Separation values at the profile transforms, by output type: 4, 3 or 6
+// channels for "CMYK", "RGB " and "MCH6", 0 for any other type.
+int KaSeparationChannels(uint32_t outputType);
+// Fractions of the words' high bytes, or of the bytes; nothing for another type.
+void KaSeparationOfColor(uint32_t outputType, const COLOR& color, float* separation);
+// Words trunc(v × 65535), or bytes trunc(v × 255 + 0.5) capped at 255; values
+// outside the range give its nearest end.
+COLOR KaColorOfSeparation(uint32_t outputType, const float* separation);

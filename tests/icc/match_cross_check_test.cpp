@@ -115,35 +115,6 @@ LcmsProfile LcmsMRGB() {
   return profile;
 }
 
-// A Lab identity written by lcms2 itself: a version 2 profile whose lut16
-// tables map Lab to Lab. lcms2's built-in Lab profile is no peer here: in
-// floating point it passes Lab through unrounded, where any lut16 (the
-// library's identity, this one) rounds it to 16-bit table entries, and
-// printer tables magnify the difference to 2 or 4 units.
-LcmsProfile LcmsLabIdentity() {
-  LcmsProfile profile(cmsCreateProfilePlaceholder(nullptr));
-  cmsSetProfileVersion(profile.get(), 2.0);
-  cmsSetDeviceClass(profile.get(), cmsSigColorSpaceClass);
-  cmsSetColorSpace(profile.get(), cmsSigLabData);
-  cmsSetPCS(profile.get(), cmsSigLabData);
-  cmsUInt16Number corners[8 * 3];
-  for (int i = 0; i < 8; ++i) {
-    for (int c = 0; c < 3; ++c) corners[i * 3 + c] = (i >> (2 - c) & 1) != 0 ? 65535 : 0;
-  }
-  cmsPipeline* identity = cmsPipelineAlloc(nullptr, 3, 3);
-  cmsPipelineInsertStage(identity, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 3, 3, corners));
-  const cmsCIEXYZ white{63190 / 65536.0, 1.0, 54061 / 65536.0};
-  cmsWriteTag(profile.get(), cmsSigAToB0Tag, identity);
-  cmsWriteTag(profile.get(), cmsSigBToA0Tag, identity);
-  cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, &white);
-  cmsPipelineFree(identity);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile.get(), nullptr, &size);
-  std::vector<uint8_t> bytes(size);
-  cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
-  return LcmsProfile(cmsOpenProfileFromMem(bytes.data(), size));
-}
-
 LcmsProfile LcmsProfileOf(const Endpoint& endpoint) {
   switch (endpoint.space) {
     case Space::kLab:
