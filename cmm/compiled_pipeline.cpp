@@ -618,20 +618,13 @@ namespace {
 void TranslateBlock(const CompiledPipeline& pipeline, const Kernels& kernels, bool labIn, bool labOut,
                     const COLOR* in, uint32_t first, uint32_t count, COLOR* out) {
   CompiledPipeline::Block block;
-  for (int lane = 0; lane < kernels.lanes; ++lane) {
-    const COLOR& color = in[first + std::min<uint32_t>(static_cast<uint32_t>(lane), count - 1)];
-    for (uint32_t c = 0; c < pipeline.inputs(); ++c) {
-      block.words[0][c][lane] = labIn ? LabV2ToV4(color.words[c]) : color.words[c];
-    }
-  }
+  kernels.fromColors(in + first, count, pipeline.inputs(), labIn, block.words[0]);
   const LaneWords* results = pipeline.EvalLanes(kernels, block);
+  if (!labOut) return kernels.toColors(results, pipeline.outputs(), count, out + first);
   for (uint32_t lane = 0; lane < count; ++lane) {
     COLOR& color = out[first + lane];
     color = COLOR{};
-    for (uint32_t c = 0; c < pipeline.outputs(); ++c) {
-      const auto word = static_cast<uint16_t>(results[c][lane]);
-      color.words[c] = labOut ? LabV4ToV2(word) : word;
-    }
+    for (uint32_t c = 0; c < pipeline.outputs(); ++c) color.words[c] = LabV4ToV2(static_cast<uint16_t>(results[c][lane]));
   }
 }
 

@@ -59,8 +59,42 @@ VI Gather(const void* base, VI index) {
   return v;
 }
 
-// The 16-bit table word at a lane's index (the table holds a spare word).
-VI TableWord(const uint16_t* words, VI index) { return Gather<2>(words, index) & 0xFFFF; }
+// Four neighbouring table words (output channels o..o+3) at each lane's
+// index, in one 64-bit load per lane: quad[k] holds channel o + k.
+void Quad(const uint16_t* words, VI index, VI quad[4]) {
+#if KUCMM_LANES == 16
+  __m512i i;
+  __builtin_memcpy(&i, &index, sizeof i);
+  const __m256i low = _mm512_castsi512_si256(i);
+  const __m256i high = _mm512_extracti64x4_epi64(i, 1);
+  const __m512i g0 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, low, words, 2);
+  const __m512i g1 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), 0xFF, high, words, 2);
+  for (int k = 0; k < 4; ++k) {
+    const __m256i a = _mm512_cvtepi64_epi32(_mm512_srli_epi64(g0, 16 * k));
+    const __m256i b = _mm512_cvtepi64_epi32(_mm512_srli_epi64(g1, 16 * k));
+    const __m512i both = _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1);
+    __builtin_memcpy(&quad[k], &both, sizeof both);
+    quad[k] &= 0xFFFF;
+  }
+#else
+  __m256i i;
+  __builtin_memcpy(&i, &index, sizeof i);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i all = _mm256_set1_epi64x(-1);
+  const __m256i g0 = _mm256_mask_i32gather_epi64(zero, reinterpret_cast<const long long*>(words),
+                                                  _mm256_castsi256_si128(i), all, 2);
+  const __m256i g1 = _mm256_mask_i32gather_epi64(zero, reinterpret_cast<const long long*>(words),
+                                                  _mm256_extracti128_si256(i, 1), all, 2);
+  for (int k = 0; k < 4; ++k) {
+    const __m256 a = _mm256_castsi256_ps(_mm256_srli_epi64(g0, 16 * k));
+    const __m256 b = _mm256_castsi256_ps(_mm256_srli_epi64(g1, 16 * k));
+    // The low halves of the 64-bit lanes, in lane order.
+    const __m256i both = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xD8);
+    __builtin_memcpy(&quad[k], &both, sizeof both);
+    quad[k] &= 0xFFFF;
+  }
+#endif
+}
 
 // n / 65535 for 0 <= n <= 2^31 (checked over every such n).
 template <typename U>
@@ -114,6 +148,36 @@ uint32_t Lookup(const uint32_t* entries, uint32_t channels, uint32_t unfilled, c
   return mask;
 }
 
+VI Iota() {
+  VI v;
+  for (int lane = 0; lane < W; ++lane) v[lane] = lane;
+  return v;
+}
+
+// COLORs are four 16-bit words in 8 bytes.
+void FromColors(const void* colors, uint32_t count, uint32_t channels, bool lab, Words* out) {
+  const VI last = Splat(static_cast<int32_t>(count) - 1);
+  const VI lane = Select(Iota() > last, last, Iota());
+  const VI low = Gather<4>(colors, lane * 2);
+  const VI high = Gather<4>(colors, lane * 2 + 1);
+  const VI words[4] = {low & 0xFFFF, (VI)((VU)low >> 16), high & 0xFFFF, (VI)((VU)high >> 16)};
+  for (uint32_t c = 0; c < channels; ++c) {
+    VI word = words[c];
+    // ICC version 2 Lab words to version 4 ones, as LabV2ToV4.
+    if (lab) word = Select(word * 257 + 128 > 0xFFFFFF, Splat(0xFFFF), (word * 257 + 128) >> 8);
+    Store(out[c], word);
+  }
+}
+
+void ToColors(const Words* in, uint32_t channels, uint32_t count, void* colors) {
+  VU words[4] = {};
+  for (uint32_t c = 0; c < channels; ++c) words[c] = (VU)Load(in[c]);
+  typedef uint64_t VQ __attribute__((vector_size(W * 8)));
+  const VQ packed = __builtin_convertvector(words[0] | words[1] << 16, VQ) |
+                    __builtin_convertvector(words[2] | words[3] << 16, VQ) << 32;
+  __builtin_memcpy(colors, &packed, size_t{count} * 8);
+}
+
 void ToValues(uint32_t channels, const Words* in, Values* out) {
   for (uint32_t c = 0; c < channels; ++c) {
     const VD value = __builtin_convertvector(Load(in[c]), VD) * (1.0 / 65535.0);
@@ -123,16 +187,51 @@ void ToValues(uint32_t channels, const Words* in, Values* out) {
 
 // lcms2's _cmsQuickSaturateWord of value · 65535 in double: its fast floor
 // adds 1.5 · 2^36, leaving the value in 16.16 fixed point in the low 32 bits.
+// Eight lanes at a time, as doubles.
+__m256i SaturateWords(const float* values) {
+#if KUCMM_LANES == 16
+  const __m512d d = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtps_pd(_mm256_loadu_ps(values)), _mm512_set1_pd(65535.0)),
+                                  _mm512_set1_pd(0.5));
+  const __m512d shifted = _mm512_add_pd(_mm512_sub_pd(d, _mm512_set1_pd(32767.0)),
+                                        _mm512_set1_pd(68719476736.0 * 1.5));
+  const __m256i fixed = _mm512_cvtepi64_epi32(_mm512_castpd_si512(shifted));
+  __m256i word = _mm256_add_epi32(_mm256_srai_epi32(fixed, 16), _mm256_set1_epi32(32767));
+  const __mmask8 low = _mm512_cmp_pd_mask(d, _mm512_setzero_pd(), _CMP_LE_OQ);
+  const __mmask8 high = _mm512_cmp_pd_mask(d, _mm512_set1_pd(65535.0), _CMP_GE_OQ);
+  __m512i wide = _mm512_castsi256_si512(word);
+  wide = _mm512_mask_mov_epi32(wide, high, _mm512_set1_epi32(0xFFFF));
+  wide = _mm512_mask_mov_epi32(wide, low, _mm512_setzero_si512());
+  return _mm512_castsi512_si256(wide);
+#else
+  __m256i halves[2][3];  // the fixed point, then the two masks, per four lanes
+  for (int h = 0; h < 2; ++h) {
+    const __m256d d = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(values + 4 * h)),
+                                                  _mm256_set1_pd(65535.0)),
+                                    _mm256_set1_pd(0.5));
+    const __m256d shifted = _mm256_add_pd(_mm256_sub_pd(d, _mm256_set1_pd(32767.0)),
+                                          _mm256_set1_pd(68719476736.0 * 1.5));
+    halves[h][0] = _mm256_castpd_si256(shifted);
+    halves[h][1] = _mm256_castpd_si256(_mm256_cmp_pd(d, _mm256_setzero_pd(), _CMP_LE_OQ));
+    halves[h][2] = _mm256_castpd_si256(_mm256_cmp_pd(d, _mm256_set1_pd(65535.0), _CMP_GE_OQ));
+  }
+  // The low halves of the 64-bit lanes, in lane order.
+  __m256i lows[3];
+  for (int k = 0; k < 3; ++k) {
+    const __m256 shuffled = _mm256_shuffle_ps(_mm256_castsi256_ps(halves[0][k]), _mm256_castsi256_ps(halves[1][k]), 0x88);
+    lows[k] = _mm256_permute4x64_epi64(_mm256_castps_si256(shuffled), 0xD8);
+  }
+  __m256i word = _mm256_add_epi32(_mm256_srai_epi32(lows[0], 16), _mm256_set1_epi32(32767));
+  word = _mm256_blendv_epi8(word, _mm256_set1_epi32(0xFFFF), lows[2]);
+  return _mm256_blendv_epi8(word, _mm256_setzero_si256(), lows[1]);
+#endif
+}
+
 void ToWords(uint32_t channels, const Values* in, Words* out) {
   for (uint32_t c = 0; c < channels; ++c) {
-    const VD d = __builtin_convertvector(LoadF(in[c]), VD) * 65535.0 + 0.5;
-    const VD shifted = (d - 32767.0) + 68719476736.0 * 1.5;
-    VL bits;
-    __builtin_memcpy(&bits, &shifted, sizeof bits);
-    const VI word = (__builtin_convertvector(bits, VI) >> 16) + 32767;
-    const VI low = __builtin_convertvector(d <= 0.0, VI);
-    const VI high = __builtin_convertvector(d >= 65535.0, VI);
-    Store(out[c], Select(low, Splat(0), Select(high, Splat(0xFFFF), word)));
+    for (int at = 0; at < W; at += 8) {
+      const __m256i words = SaturateWords(in[c] + at);
+      __builtin_memcpy(out[c] + at, &words, sizeof words);
+    }
   }
 }
 
@@ -152,28 +251,34 @@ void Matrix(const double* matrix, const double* offset, uint32_t inputs, uint32_
 // int, cut to a word.
 VI Lerp(VI a, VI l, VI h) { return (l + ((VI)((VU)(h - l) * (VU)a + 0x8000) >> 16)) & 0xFFFF; }
 
+// Output channels go four at a time, each corner's four in one load.
+uint32_t QuadSize(uint32_t outputs, uint32_t o) { return outputs - o < 4 ? outputs - o : 4; }
+
 void Trilinear(const Table& table, const Words* in, Words* out) {
   const Axis x = AxisOf(Load(in[0]), table.domain[0], table.opta[2]);
   const Axis y = AxisOf(Load(in[1]), table.domain[1], table.opta[1]);
   const Axis z = AxisOf(Load(in[2]), table.domain[2], table.opta[0]);
   const VI base = x.node * table.opta[2] + y.node * table.opta[1] + z.node * table.opta[0];
-  for (uint32_t o = 0; o < table.outputs; ++o) {
+  for (uint32_t o = 0; o < table.outputs; o += 4) {
     const VI at = base + (int32_t)o;
-    const VI d000 = TableWord(table.words, at);
-    const VI d001 = TableWord(table.words, at + z.next);
-    const VI d010 = TableWord(table.words, at + y.next);
-    const VI d011 = TableWord(table.words, at + y.next + z.next);
-    const VI d100 = TableWord(table.words, at + x.next);
-    const VI d101 = TableWord(table.words, at + x.next + z.next);
-    const VI d110 = TableWord(table.words, at + x.next + y.next);
-    const VI d111 = TableWord(table.words, at + x.next + y.next + z.next);
-    const VI dx00 = Lerp(x.rest, d000, d100);
-    const VI dx01 = Lerp(x.rest, d001, d101);
-    const VI dx10 = Lerp(x.rest, d010, d110);
-    const VI dx11 = Lerp(x.rest, d011, d111);
-    const VI dxy0 = Lerp(y.rest, dx00, dx10);
-    const VI dxy1 = Lerp(y.rest, dx01, dx11);
-    Store(out[o], Lerp(z.rest, dxy0, dxy1));
+    VI d000[4], d001[4], d010[4], d011[4], d100[4], d101[4], d110[4], d111[4];
+    Quad(table.words, at, d000);
+    Quad(table.words, at + z.next, d001);
+    Quad(table.words, at + y.next, d010);
+    Quad(table.words, at + y.next + z.next, d011);
+    Quad(table.words, at + x.next, d100);
+    Quad(table.words, at + x.next + z.next, d101);
+    Quad(table.words, at + x.next + y.next, d110);
+    Quad(table.words, at + x.next + y.next + z.next, d111);
+    for (uint32_t k = 0; k < QuadSize(table.outputs, o); ++k) {
+      const VI dx00 = Lerp(x.rest, d000[k], d100[k]);
+      const VI dx01 = Lerp(x.rest, d001[k], d101[k]);
+      const VI dx10 = Lerp(x.rest, d010[k], d110[k]);
+      const VI dx11 = Lerp(x.rest, d011[k], d111[k]);
+      const VI dxy0 = Lerp(y.rest, dx00, dx10);
+      const VI dxy1 = Lerp(y.rest, dx01, dx11);
+      Store(out[o + k], Lerp(z.rest, dxy0, dxy1));
+    }
   }
 }
 
@@ -207,10 +312,17 @@ Tetrahedron TetrahedronOf(const Axis& x, const Axis& y, const Axis& z) {
   return t;
 }
 
-VI TetrahedronRest(const uint16_t* words, VI at, const Tetrahedron& t, VI* c0) {
-  *c0 = TableWord(words, at);
-  return (VI)((VU)TableWord(words, at + t.first) * (VU)t.w1 + (VU)TableWord(words, at + t.second) * (VU)t.w2 +
-              (VU)TableWord(words, at + t.third) * (VU)t.w3 - (VU)*c0 * (VU)t.w0);
+// lcms2's sum for four output channels from o.
+void TetrahedronRests(const uint16_t* words, VI at, const Tetrahedron& t, VI c0[4], VI rest[4]) {
+  VI first[4], second[4], third[4];
+  Quad(words, at, c0);
+  Quad(words, at + t.first, first);
+  Quad(words, at + t.second, second);
+  Quad(words, at + t.third, third);
+  for (int k = 0; k < 4; ++k) {
+    rest[k] = (VI)((VU)first[k] * (VU)t.w1 + (VU)second[k] * (VU)t.w2 + (VU)third[k] * (VU)t.w3 -
+                   (VU)c0[k] * (VU)t.w0);
+  }
 }
 
 // lcms2's TetrahedralInterp16, which rounds with t = Rest + 0x8001,
@@ -221,11 +333,14 @@ void Tetrahedral(const Table& table, const Words* in, Words* out) {
   const Axis z = AxisOf(Load(in[2]), table.domain[2], table.opta[0]);
   const Tetrahedron t = TetrahedronOf(x, y, z);
   const VI base = x.node * table.opta[2] + y.node * table.opta[1] + z.node * table.opta[0];
-  for (uint32_t o = 0; o < table.outputs; ++o) {
-    VI c0;
-    const VI rest = (VI)((VU)TetrahedronRest(table.words, base + (int32_t)o, t, &c0) + 0x8001);
-    const VI rounded = (VI)((VU)rest + (VU)(rest >> 16)) >> 16;
-    Store(out[o], (c0 + rounded) & 0xFFFF);
+  for (uint32_t o = 0; o < table.outputs; o += 4) {
+    VI c0[4], rest[4];
+    TetrahedronRests(table.words, base + (int32_t)o, t, c0, rest);
+    for (uint32_t k = 0; k < QuadSize(table.outputs, o); ++k) {
+      const VI shifted = (VI)((VU)rest[k] + 0x8001);
+      const VI rounded = (VI)((VU)shifted + (VU)(shifted >> 16)) >> 16;
+      Store(out[o + k], (c0[k] + rounded) & 0xFFFF);
+    }
   }
 }
 
@@ -239,15 +354,19 @@ void Tetrahedral4(const Table& table, const Words* in, Words* out) {
   const Axis z = AxisOf(Load(in[3]), table.domain[3], table.opta[0]);
   const Tetrahedron t = TetrahedronOf(x, y, z);
   const VI low = k.node * table.opta[3] + x.node * table.opta[2] + y.node * table.opta[1] + z.node * table.opta[0];
-  for (uint32_t o = 0; o < table.outputs; ++o) {
-    VI planes[2];
+  for (uint32_t o = 0; o < table.outputs; o += 4) {
+    VI planes[2][4];
     for (int plane = 0; plane < 2; ++plane) {
-      VI c0;
-      const VI rest = TetrahedronRest(table.words, low + (plane == 0 ? Splat(0) : k.next) + (int32_t)o, t, &c0);
-      const VI rounded = (VI)((VU)ToFixedDomain(rest) + 0x8000) >> 16;
-      planes[plane] = (c0 + rounded) & 0xFFFF;
+      VI c0[4], rest[4];
+      TetrahedronRests(table.words, low + (plane == 0 ? Splat(0) : k.next) + (int32_t)o, t, c0, rest);
+      for (int q = 0; q < 4; ++q) {
+        const VI rounded = (VI)((VU)ToFixedDomain(rest[q]) + 0x8000) >> 16;
+        planes[plane][q] = (c0[q] + rounded) & 0xFFFF;
+      }
     }
-    Store(out[o], LinearInterp<VI, VU>(k.rest, planes[0], planes[1]));
+    for (uint32_t q = 0; q < QuadSize(table.outputs, o); ++q) {
+      Store(out[o + q], LinearInterp<VI, VU>(k.rest, planes[0][q], planes[1][q]));
+    }
   }
 }
 
@@ -374,9 +493,9 @@ void Tetrahedral4One(const Table& table, const uint16_t* in, uint16_t* out) {
   }
 }
 
-constexpr Kernels kKernels = {W,           Lookup,         ToValues,      ToWords,        Matrix, Trilinear,
-                              Tetrahedral, Tetrahedral4,   Curves,        TrilinearOne,   TetrahedralOne,
-                              Tetrahedral4One};
+constexpr Kernels kKernels = {W,          FromColors,   ToColors,     Lookup,         ToValues,
+                              ToWords,    Matrix,       Trilinear,    Tetrahedral,    Tetrahedral4,
+                              Curves,     TrilinearOne, TetrahedralOne, Tetrahedral4One};
 
 }  // namespace
 

@@ -35,6 +35,11 @@ struct Curve {
 
 struct Kernels {
   int lanes;
+  // A block from COLORs (four words in 8 bytes each), lanes past count
+  // repeating the last, version 2 Lab words made version 4 ones; and back,
+  // every byte of the count COLORs written (those past the channels zero).
+  void (*fromColors)(const void* colors, uint32_t count, uint32_t channels, bool lab, Words* out);
+  void (*toColors)(const Words* in, uint32_t channels, uint32_t count, void* colors);
   // out[c] = entries[c · 65536 + in[c]] for each channel (the bits of a word
   // or a float); the mask of lanes whose entry of some channel holds unfilled.
   uint32_t (*lookup)(const uint32_t* entries, uint32_t channels, uint32_t unfilled, const Words* in, Words* out);

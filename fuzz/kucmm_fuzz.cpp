@@ -1,9 +1,11 @@
 // Fuzzes the colour-matching module on profile records parsed from the fuzzed
 // bytes (elements that reach past the end stay file-only, with no loader):
 // transforms to and from the Lab identity, translation, gamut check, deletion.
+// Run it once per evaluation path (KUCMM_EVALUATION=plain, one, avx2, avx512).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "cmm/entry_points.h"
@@ -29,28 +31,41 @@ COLORTYPE TypeOf(uint32_t colorSpace) {
   return 0;
 }
 
-std::vector<COLOR> SomeColors() {
-  std::vector<COLOR> colors(3);
-  for (int word = 0; word < 4; ++word) {
-    colors[0].words[word] = 0;
-    colors[1].words[word] = 0x8000;
-    colors[2].words[word] = 0xFFFF;
+// Black, grey and white, then words spread from the fuzzed bytes: 43 colours,
+// so that a call meets whole blocks of 8 and 16, a part-filled block and
+// single colours on each evaluation path (KUCMM_EVALUATION forces one).
+std::vector<COLOR> SomeColors(const uint8_t* data, size_t size) {
+  std::vector<COLOR> colors(43);
+  uint32_t seed = 2166136261u;
+  for (size_t i = 0; i < size; i += 97) seed = (seed ^ data[i]) * 16777619u;
+  for (size_t i = 0; i < colors.size(); ++i) {
+    for (uint16_t& word : colors[i].words) {
+      seed = seed * 1664525u + 1013904223u;
+      word = i == 0 ? 0 : i == 1 ? 0x8000 : i == 2 ? 0xFFFF : static_cast<uint16_t>(seed >> 16);
+    }
   }
   return colors;
 }
 
 void Exercise(TestRecord& source, TestRecord& destination, COLORTYPE inputType, COLORTYPE outputType,
-              uint32_t intent) {
+              uint32_t intent, const std::vector<COLOR>& input) {
   HPROFILE profiles[2] = {source.Handle(), destination.Handle()};
   const HTRANSFORM transform = CMCreateMultiProfileTransform(profiles, 2, &intent, 1, 3);
   const auto handle = reinterpret_cast<uintptr_t>(transform);
   if (handle == 0) return;
   if (handle < 256) std::abort();
-  std::vector<COLOR> colors = SomeColors();
+  std::vector<COLOR> colors = input;
   const auto count = static_cast<uint32_t>(colors.size());
   std::vector<uint8_t> results(count);
   const bool checked = CMCheckColors(transform, colors.data(), count, inputType, results.data()) != 0;
   if (!CMTranslateColors(transform, colors.data(), count, inputType, colors.data(), outputType)) std::abort();
+  // One call for all, or one per colour (blocks, or the one-colour path):
+  // the same words.
+  std::vector<COLOR> single = input;
+  for (COLOR& color : single) {
+    if (!CMTranslateColors(transform, &color, 1, inputType, &color, outputType)) std::abort();
+  }
+  if (std::memcmp(single.data(), colors.data(), colors.size() * sizeof(COLOR)) != 0) std::abort();
   if (checked) {
     for (const uint8_t result : results) {
       if (result > 1) std::abort();
@@ -68,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto lab = LutIdentity(KuSignature("Lab "));
   // The profile's own intent, kept to the four the library passes.
   const uint32_t intent = profile->record.header.phRenderingIntent & 3;
-  Exercise(*profile, *lab, type, kKuColorLab, intent);
-  Exercise(*lab, *profile, kKuColorLab, type, intent);
+  const std::vector<COLOR> colors = SomeColors(data, size);
+  Exercise(*profile, *lab, type, kKuColorLab, intent, colors);
+  Exercise(*lab, *profile, kKuColorLab, type, intent, colors);
   return 0;
 }
