@@ -18,8 +18,10 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -238,11 +240,10 @@ class TableStep : public WordStep {
     separable_ = inputs == outputs && HoldsChannelsApart(stage);
     // lcms2 reads 3 inputs by trilinear or tetrahedral interpolation, and 4
     // by tetrahedral interpolation on two planes; the kernels do the same.
+    // The table is lcms2's, allocated in the module's context with spare
+    // words after it.
     if ((inputs == 3 || inputs == 4) && data.nEntries > 0) {
-      const auto* table = static_cast<const uint16_t*>(params_->Table);
-      words_.assign(table, table + data.nEntries);
-      words_.resize(words_.size() + lanes::kSpareWords);
-      view_ = {words_.data(), inputs, outputs, {}, {}};
+      view_ = {static_cast<const uint16_t*>(params_->Table), inputs, outputs, {}, {}};
       for (uint32_t i = 0; i < inputs; ++i) {
         view_.domain[i] = static_cast<int32_t>(params_->Domain[i]);
         view_.opta[i] = static_cast<int32_t>(params_->opta[i]);
@@ -254,13 +255,13 @@ class TableStep : public WordStep {
     params_->Interpolation.Lerp16(in, out, params_);
   }
   void EvalWordsOne(const Kernels& kernels, const cmsUInt16Number* in, cmsUInt16Number* out) const override {
-    if (words_.empty()) return EvalWords(in, out);
+    if (view_.words == nullptr) return EvalWords(in, out);
     if (inputs == 4) return kernels.tetrahedral4One(view_, in, out);
     if (trilinear_) return kernels.trilinearOne(view_, in, out);
     kernels.tetrahedralOne(view_, in, out);
   }
   void EvalWordLanes(const Kernels& kernels, int lanes, const LaneWords* in, LaneWords* out) const override {
-    if (words_.empty()) return WordStep::EvalWordLanes(kernels, lanes, in, out);
+    if (view_.words == nullptr) return WordStep::EvalWordLanes(kernels, lanes, in, out);
     if (inputs == 4) return kernels.tetrahedral4(view_, in, out);
     if (trilinear_) return kernels.trilinear(view_, in, out);
     kernels.tetrahedral(view_, in, out);
@@ -293,7 +294,6 @@ class TableStep : public WordStep {
 
   const cmsInterpParams* params_;
   bool separable_;
-  std::vector<uint16_t> words_;  // the table's words and spare ones, for the kernels
   lanes::Table view_{};
   bool trilinear_ = false;
 };
@@ -345,8 +345,10 @@ std::unique_ptr<Step> StepOf(cmsStage* stage) {
 // makes of each word, filled as the words come: a transform meets few of the
 // 65,536 words of a channel. Threads may fill an entry at once, but always
 // with the same value, so relaxed atomics suffice. Entries are the bits of a
-// word or a float; an unfilled one holds a NaN (a run that makes that very NaN
-// is merely evaluated again each time).
+// word or a float, stored flipped, so that a table starts as zeroed memory
+// that the system hands out as it is touched; an unfilled entry, 0, stands
+// for a NaN (a run that makes that very NaN is merely evaluated again each
+// time).
 class RunTable {
  public:
   using Make = uint32_t (*)(cmsFloat32Number);
@@ -355,21 +357,19 @@ class RunTable {
       : steps_(std::move(steps)),
         make_(make),
         channels_(channels),
-        entries_(new std::atomic<uint32_t>[size_t{channels} * kWords]) {
-    for (size_t i = 0; i < size_t{channels} * kWords; ++i) entries_[i].store(kUnfilled, std::memory_order_relaxed);
+        entries_(static_cast<uint32_t*>(std::calloc(size_t{channels} * kWords, sizeof(uint32_t)))) {
+    if (entries_ == nullptr) throw std::bad_alloc();
   }
 
   uint32_t At(uint32_t channel, uint16_t word) const {
-    const uint32_t entry = entries_[size_t{channel} * kWords + word].load(std::memory_order_relaxed);
-    return entry != kUnfilled ? entry : Fill(channel, word);
+    const uint32_t entry = Entry(channel, word).load(std::memory_order_relaxed);
+    return entry != 0 ? entry ^ kFlip : Fill(channel, word);
   }
 
   // At of every channel for a block; the kernel's plain loads of the entries
   // see either the marker or the one value an entry is ever given.
   void AtLanes(const Kernels& kernels, int lanes, const LaneWords* in, LaneWords* out) const {
-    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
-    uint32_t missing =
-        kernels.lookup(reinterpret_cast<const uint32_t*>(entries_.get()), channels_, kUnfilled, in, out);
+    uint32_t missing = kernels.lookup(entries_.get(), channels_, kFlip, in, out);
     missing &= lanes < 32 ? (1u << lanes) - 1 : ~0u;
     for (; missing != 0; missing &= missing - 1) {
       const int lane = std::countr_zero(missing);
@@ -380,7 +380,11 @@ class RunTable {
   }
 
  private:
-  static constexpr uint32_t kUnfilled = 0xFFFFFFFF;
+  static constexpr uint32_t kFlip = 0xFFFFFFFF;
+
+  std::atomic_ref<uint32_t> Entry(uint32_t channel, uint16_t word) const {
+    return std::atomic_ref<uint32_t>(entries_.get()[size_t{channel} * kWords + word]);
+  }
 
   uint32_t Fill(uint32_t channel, uint16_t word) const {
     Values value;
@@ -391,7 +395,7 @@ class RunTable {
       value = next;
     }
     for (uint32_t c = 0; c < channels_; ++c) {
-      entries_[size_t{c} * kWords + word].store(make_(value[c]), std::memory_order_relaxed);
+      Entry(c, word).store(make_(value[c]) ^ kFlip, std::memory_order_relaxed);
     }
     return make_(value[channel]);
   }
@@ -399,7 +403,10 @@ class RunTable {
   std::vector<std::unique_ptr<Step>> steps_;
   Make make_;
   uint32_t channels_;
-  std::unique_ptr<std::atomic<uint32_t>[]> entries_;
+  struct Free {
+    void operator()(uint32_t* entries) const { std::free(entries); }
+  };
+  std::unique_ptr<uint32_t, Free> entries_;
 };
 
 uint32_t ValueBits(cmsFloat32Number value) { return std::bit_cast<uint32_t>(value); }

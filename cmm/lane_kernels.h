@@ -136,12 +136,12 @@ Axis AxisOf(VI word, int32_t domain, int32_t opta) {
   return {fixed >> 16, fixed & 0xFFFF, Select(word == 0xFFFF, Splat(0), Splat(opta))};
 }
 
-uint32_t Lookup(const uint32_t* entries, uint32_t channels, uint32_t unfilled, const Words* in, Words* out) {
+uint32_t Lookup(const uint32_t* entries, uint32_t channels, uint32_t flip, const Words* in, Words* out) {
   VI missing = Splat(0);
   for (uint32_t c = 0; c < channels; ++c) {
     const VI entry = Gather<4>(entries + size_t{c} * 65536, Load(in[c]));
-    missing |= entry == (int32_t)unfilled;
-    Store(out[c], entry);
+    missing |= entry == 0;
+    Store(out[c], entry ^ (int32_t)flip);
   }
   uint32_t mask = 0;
   for (int lane = 0; lane < W; ++lane) mask |= missing[lane] != 0 ? 1u << lane : 0;

@@ -40,9 +40,10 @@ struct Kernels {
   // every byte of the count COLORs written (those past the channels zero).
   void (*fromColors)(const void* colors, uint32_t count, uint32_t channels, bool lab, Words* out);
   void (*toColors)(const Words* in, uint32_t channels, uint32_t count, void* colors);
-  // out[c] = entries[c · 65536 + in[c]] for each channel (the bits of a word
-  // or a float); the mask of lanes whose entry of some channel holds unfilled.
-  uint32_t (*lookup)(const uint32_t* entries, uint32_t channels, uint32_t unfilled, const Words* in, Words* out);
+  // out[c] = entries[c · 65536 + in[c]] ^ flip for each channel (the bits
+  // of a word or a float); the mask of lanes whose entry of some channel is
+  // 0, not yet filled.
+  uint32_t (*lookup)(const uint32_t* entries, uint32_t channels, uint32_t flip, const Words* in, Words* out);
   void (*toValues)(uint32_t channels, const Words* in, Values* out);
   void (*toWords)(uint32_t channels, const Values* in, Words* out);
   void (*matrix)(const double* matrix, const double* offset, uint32_t inputs, uint32_t outputs, const Values* in,
@@ -58,8 +59,8 @@ struct Kernels {
   void (*tetrahedral4One)(const Table& table, const uint16_t* in, uint16_t* out);
 };
 
-// A table's spare words past its end: one colour's kernels read 8 words at
-// a corner.
+// Words readable past the end of every block lcms2 allocates in the module's
+// context: one colour's kernels read 8 words at a table corner.
 inline constexpr uint32_t kSpareWords = 8;
 
 // Null when the module was built without that set.
