@@ -344,32 +344,47 @@ std::unique_ptr<Step> StepOf(cmsStage* stage) {
 // One table per channel of what a run of steps that hold the channels apart
 // makes of each word, filled as the words come: a transform meets few of the
 // 65,536 words of a channel. Threads may fill an entry at once, but always
-// with the same value, so relaxed atomics suffice. Entries are the bits of a
-// word or a float, stored flipped, so that a table starts as zeroed memory
-// that the system hands out as it is touched; an unfilled entry, 0, stands
-// for a NaN (a run that makes that very NaN is merely evaluated again each
-// time).
+// with the same value, so relaxed atomics suffice. Every table starts as
+// zeroed memory that the system hands out as it is touched.
+//  - Tables of words hold 16-bit entries, half the cache of 32-bit ones, and
+//    a bit per word, set once the entries of that word are stored.
+//  - Tables of floats hold their bits flipped, so that 0, unfilled, stands
+//    for one NaN (a run that makes that very NaN is merely evaluated again).
 class RunTable {
  public:
   using Make = uint32_t (*)(cmsFloat32Number);
 
-  RunTable(std::vector<std::unique_ptr<Step>> steps, uint32_t channels, Make make)
-      : steps_(std::move(steps)),
-        make_(make),
-        channels_(channels),
-        entries_(static_cast<uint32_t*>(std::calloc(size_t{channels} * kWords, sizeof(uint32_t)))) {
-    if (entries_ == nullptr) throw std::bad_alloc();
+  RunTable(std::vector<std::unique_ptr<Step>> steps, uint32_t channels, Make make, bool words)
+      : steps_(std::move(steps)), make_(make), channels_(channels) {
+    const size_t entries = size_t{channels} * kWords;
+    if (words) {
+      // One spare entry: a lane loads two at once.
+      words_.reset(std::calloc(entries + 1, sizeof(uint16_t)));
+      filled_.reset(std::calloc(kWords / 32, sizeof(uint32_t)));
+      if (words_ == nullptr || filled_ == nullptr) throw std::bad_alloc();
+    } else {
+      bits_.reset(std::calloc(entries, sizeof(uint32_t)));
+      if (bits_ == nullptr) throw std::bad_alloc();
+    }
   }
 
   uint32_t At(uint32_t channel, uint16_t word) const {
-    const uint32_t entry = Entry(channel, word).load(std::memory_order_relaxed);
+    if (words_ != nullptr) {
+      const uint32_t filled = Filled(word).load(std::memory_order_acquire);
+      return (filled >> (word & 31) & 1) != 0 ? WordEntry(channel, word).load(std::memory_order_relaxed)
+                                              : Fill(channel, word);
+    }
+    const uint32_t entry = BitsEntry(channel, word).load(std::memory_order_relaxed);
     return entry != 0 ? entry ^ kFlip : Fill(channel, word);
   }
 
-  // At of every channel for a block; the kernel's plain loads of the entries
-  // see either the marker or the one value an entry is ever given.
+  // At of every channel for a block; the kernel's plain loads see an entry
+  // either unfilled or with the one value it is ever given.
   void AtLanes(const Kernels& kernels, int lanes, const LaneWords* in, LaneWords* out) const {
-    uint32_t missing = kernels.lookup(entries_.get(), channels_, kFlip, in, out);
+    uint32_t missing = words_ != nullptr
+                           ? kernels.lookupWords(static_cast<const uint16_t*>(words_.get()),
+                                                 static_cast<const uint32_t*>(filled_.get()), channels_, in, out)
+                           : kernels.lookup(static_cast<const uint32_t*>(bits_.get()), channels_, kFlip, in, out);
     missing &= lanes < 32 ? (1u << lanes) - 1 : ~0u;
     for (; missing != 0; missing &= missing - 1) {
       const int lane = std::countr_zero(missing);
@@ -382,8 +397,14 @@ class RunTable {
  private:
   static constexpr uint32_t kFlip = 0xFFFFFFFF;
 
-  std::atomic_ref<uint32_t> Entry(uint32_t channel, uint16_t word) const {
-    return std::atomic_ref<uint32_t>(entries_.get()[size_t{channel} * kWords + word]);
+  std::atomic_ref<uint16_t> WordEntry(uint32_t channel, uint16_t word) const {
+    return std::atomic_ref<uint16_t>(static_cast<uint16_t*>(words_.get())[size_t{channel} * kWords + word]);
+  }
+  std::atomic_ref<uint32_t> Filled(uint16_t word) const {
+    return std::atomic_ref<uint32_t>(static_cast<uint32_t*>(filled_.get())[word >> 5]);
+  }
+  std::atomic_ref<uint32_t> BitsEntry(uint32_t channel, uint16_t word) const {
+    return std::atomic_ref<uint32_t>(static_cast<uint32_t*>(bits_.get())[size_t{channel} * kWords + word]);
   }
 
   uint32_t Fill(uint32_t channel, uint16_t word) const {
@@ -395,18 +416,26 @@ class RunTable {
       value = next;
     }
     for (uint32_t c = 0; c < channels_; ++c) {
-      Entry(c, word).store(make_(value[c]) ^ kFlip, std::memory_order_relaxed);
+      const uint32_t entry = make_(value[c]);
+      if (words_ != nullptr) {
+        WordEntry(c, word).store(static_cast<uint16_t>(entry), std::memory_order_relaxed);
+      } else {
+        BitsEntry(c, word).store(entry ^ kFlip, std::memory_order_relaxed);
+      }
     }
+    if (words_ != nullptr) Filled(word).fetch_or(1u << (word & 31), std::memory_order_release);
     return make_(value[channel]);
   }
 
+  struct Free {
+    void operator()(void* block) const { std::free(block); }
+  };
   std::vector<std::unique_ptr<Step>> steps_;
   Make make_;
   uint32_t channels_;
-  struct Free {
-    void operator()(uint32_t* entries) const { std::free(entries); }
-  };
-  std::unique_ptr<uint32_t, Free> entries_;
+  std::unique_ptr<void, Free> words_;
+  std::unique_ptr<void, Free> filled_;
+  std::unique_ptr<void, Free> bits_;
 };
 
 uint32_t ValueBits(cmsFloat32Number value) { return std::bit_cast<uint32_t>(value); }
@@ -556,13 +585,13 @@ class CompiledPipeline {
 
     // Before a word step (or none) the tables hold the words it reads.
     if (!prefix.empty() && (middle_.empty() || middle_.front()->Words() != nullptr)) {
-      inputWords_ = std::make_unique<RunTable>(std::move(prefix), inputs_, ValueToWord);
+      inputWords_ = std::make_unique<RunTable>(std::move(prefix), inputs_, ValueToWord, true);
     } else if (!prefix.empty()) {
-      inputValues_ = std::make_unique<RunTable>(std::move(prefix), inputs_, ValueBits);
+      inputValues_ = std::make_unique<RunTable>(std::move(prefix), inputs_, ValueBits, false);
     }
     // The first output step reads its input as a word, so the word is all
     // the rest of the pipeline sees.
-    if (!suffix.empty()) outputWords_ = std::make_unique<RunTable>(std::move(suffix), outputs_, ValueToWord);
+    if (!suffix.empty()) outputWords_ = std::make_unique<RunTable>(std::move(suffix), outputs_, ValueToWord, true);
   }
 
   Pipeline pipeline_;  // the steps point into its stages

@@ -178,6 +178,19 @@ void ToColors(const Words* in, uint32_t channels, uint32_t count, void* colors) 
   __builtin_memcpy(colors, &packed, size_t{count} * 8);
 }
 
+uint32_t LookupWords(const uint16_t* entries, const uint32_t* filled, uint32_t channels, const Words* in, Words* out) {
+  VI missing = Splat(0);
+  for (uint32_t c = 0; c < channels; ++c) {
+    const VI word = Load(in[c]);
+    const VU bits = (VU)Gather<4>(filled, word >> 5);
+    missing |= (VI)((bits >> (VU)(word & 31)) & 1) == 0;
+    Store(out[c], Gather<2>(entries + size_t{c} * 65536, word) & 0xFFFF);
+  }
+  uint32_t mask = 0;
+  for (int lane = 0; lane < W; ++lane) mask |= missing[lane] != 0 ? 1u << lane : 0;
+  return mask;
+}
+
 void ToValues(uint32_t channels, const Words* in, Values* out) {
   for (uint32_t c = 0; c < channels; ++c) {
     const VD value = __builtin_convertvector(Load(in[c]), VD) * (1.0 / 65535.0);
@@ -493,7 +506,7 @@ void Tetrahedral4One(const Table& table, const uint16_t* in, uint16_t* out) {
   }
 }
 
-constexpr Kernels kKernels = {W,          FromColors,   ToColors,     Lookup,         ToValues,
+constexpr Kernels kKernels = {W,          FromColors,   ToColors,     Lookup,         LookupWords, ToValues,
                               ToWords,    Matrix,       Trilinear,    Tetrahedral,    Tetrahedral4,
                               Curves,     TrilinearOne, TetrahedralOne, Tetrahedral4One};
 

@@ -44,6 +44,10 @@ struct Kernels {
   // of a word or a float); the mask of lanes whose entry of some channel is
   // 0, not yet filled.
   uint32_t (*lookup)(const uint32_t* entries, uint32_t channels, uint32_t flip, const Words* in, Words* out);
+  // out[c] = entries[c · 65536 + in[c]], 16-bit entries; the mask of lanes
+  // whose word's bit in filled is not yet set for some channel.
+  uint32_t (*lookupWords)(const uint16_t* entries, const uint32_t* filled, uint32_t channels, const Words* in,
+                          Words* out);
   void (*toValues)(uint32_t channels, const Words* in, Values* out);
   void (*toWords)(uint32_t channels, const Values* in, Words* out);
   void (*matrix)(const double* matrix, const double* offset, uint32_t inputs, uint32_t outputs, const Values* in,
