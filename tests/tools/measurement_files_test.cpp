@@ -165,6 +165,9 @@ TEST(CliMeasurementFiles, AMalformedFileIsOneLineAndNothingWritten) {
       {"sets.ti3", head + "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 0.5 0.5\nEND_DATA\n", ":9: NUMBER_OF_SETS is 2 but the table holds 1"},
       {"fields.ti3", "CTI3\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\nSPEC_400 SPEC_700\nEND_DATA_FORMAT\n",
        ":5: NUMBER_OF_FIELDS is 4 but the data format names 2"},
+      // Found by fuzzing: a count that is no whole number.
+      {"count.ti3", "CTI3\nNUMBER_OF_FIELDS -72.93\n", ":2: expected a whole number up to 1000000 for NUMBER_OF_FIELDS, got '-72.93'"},
+      {"sets_count.ti3", head + "NUMBER_OF_SETS 1e9\n", ":6: expected a whole number up to 1000000 for NUMBER_OF_SETS, got '1e9'"},
       {"open.ti3", head + "BEGIN_DATA\n1 0.5 0.5\n", ":7: the data table has no END_DATA"},
       {"down.csv", "nm,a\n500,0.5\n450,0.5\n", ":3: wavelengths must increase: 450 nm follows 500 nm"},
       {"row.csv", "name,400,500,450\na,1,2,3\n", ":1: wavelengths must increase: 450 nm follows 500 nm"},

@@ -41,5 +41,6 @@ extern const Command kFiltersCommand;
 extern const Command kReportCommand;
 extern const Command kProfileCommand;
 extern const Command kMatchCommand;
+extern const Command kPlotCommand;
 
 }  // namespace cli

@@ -1,7 +1,5 @@
 // "tintex illuminant import": a measured or published spectrum written as an illuminant
 // file (CIEI text) that the library lists when it starts with that file beside it.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "file_output.h"
 #include "options.h"
 #include "output.h"
 #include "spectrum_input.h"
@@ -47,29 +46,6 @@ void CheckName(const std::string& name) {
     if (c < 0x20 || c >= 0x7f || c == '"') throw UsageError{"--name must be printable ASCII without '\"'"};
 }
 
-// Written beside the target and renamed onto it, so that a failure leaves nothing half
-// written; an existing file is kept.
-void WriteNew(const std::string& path, const std::string& text) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wx");
-  if (file == nullptr) throw IoError{"cannot write " + temporary + ": " + std::strerror(errno)};
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    const int error = errno;
-    std::remove(temporary.c_str());
-    throw IoError{"cannot write " + temporary + ": " + std::strerror(error)};
-  }
-  // link() refuses an existing target, where rename() would replace it.
-  if (link(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(temporary.c_str());
-    if (error == EEXIST) throw UsageError{path + " exists; remove it first to replace it"};
-    throw IoError{"cannot write " + path + ": " + std::strerror(error)};
-  }
-  std::remove(temporary.c_str());
-}
-
 int Import(const Args& args) {
   const ParsedArgs parsed = ParseArgs(args, {{"--tag", 1}, {"--name", 1}, {"--dir", 1}});
   const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
@@ -96,7 +72,7 @@ int Import(const Args& args) {
   std::string text = "CIEI\n\"" + name + "\"\n";
   for (const float sample : record.samples) text += FormatFixed(100.0 * sample / largest) + "\n";
   const std::string path = directory + "/" + tag + ".CSI";
-  WriteNew(path, text);
+  WriteFileAtomically(path, text, false);
   if (format == OutputFormat::kJson) {
     JsonWriter json;
     json.BeginObject().Key("file").String(path).Key("tag").String(tag).Key("name").String(name).EndObject().Print();

@@ -23,6 +23,7 @@ const std::vector<const Command*>& Commands() {
       &kReportCommand,
       &kProfileCommand,
       &kMatchCommand,
+      &kPlotCommand,
   };
   return commands;
 }

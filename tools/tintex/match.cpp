@@ -8,109 +8,13 @@
 
 #include "options.h"
 #include "output.h"
+#include "profile_endpoint.h"
 #include "profile_support.h"
 #include "stream.h"
 
 namespace cli {
 
 namespace {
-
-// One channel of a COLOR: word = round((value + offset) * scale).
-struct Channel {
-  char name;
-  double scale;
-  double offset;
-};
-
-struct ColorUnits {
-  COLORTYPE type;
-  const char* name;
-  bool bytes;  // eight-bit channels instead of 16-bit words
-  std::vector<Channel> channels;
-
-  double Max(const Channel& channel) const { return (bytes ? 255.0 : 65535.0) / channel.scale - channel.offset; }
-};
-
-const ColorUnits* UnitsOf(COLORTYPE type) {
-  static const ColorUnits kUnits[] = {
-      {kKuColorGray, "gray", false, {{'K', 257, 0}}},
-      {kKuColorRGB, "RGB", false, {{'R', 257, 0}, {'G', 257, 0}, {'B', 257, 0}}},
-      {kKuColorXYZ, "XYZ", false, {{'X', 327.68, 0}, {'Y', 327.68, 0}, {'Z', 327.68, 0}}},
-      {kKuColorLab, "Lab", false, {{'L', 652.8, 0}, {'a', 256, 128}, {'b', 256, 128}}},
-      {kKuColorCMYK, "CMYK", false, {{'C', 655.35, 0}, {'M', 655.35, 0}, {'Y', 655.35, 0}, {'K', 655.35, 0}}},
-      {kKuColor5Channel, "5-channel", true, std::vector<Channel>(5, {'?', 1, 0})},
-      {kKuColor6Channel, "6-channel", true, std::vector<Channel>(6, {'?', 1, 0})},
-      {kKuColor7Channel, "7-channel", true, std::vector<Channel>(7, {'?', 1, 0})},
-      {kKuColor8Channel, "8-channel", true, std::vector<Channel>(8, {'?', 1, 0})},
-      {kKuColorMRGB, "mRGB", false, {{'R', 256, 0}, {'G', 256, 0}, {'B', 256, 0}}},
-  };
-  for (const ColorUnits& units : kUnits) {
-    if (units.type == type) return &units;
-  }
-  return nullptr;
-}
-
-COLOR Encode(const ColorUnits& units, const std::vector<std::string_view>& words) {
-  COLOR color{};
-  for (size_t i = 0; i < words.size(); ++i) {
-    const Channel& channel = units.channels[i];
-    const double value = ParseNumber(words[i]);
-    if (value < -channel.offset || value > units.Max(channel)) {
-      throw UsageError{std::string(words[i]) + " is outside " + FormatFixed(-channel.offset) + " to " +
-                       FormatFixed(units.Max(channel)) + " for " + units.name};
-    }
-    const long word = std::lround((value + channel.offset) * channel.scale);
-    if (units.bytes) {
-      color.bytes[i] = static_cast<uint8_t>(word);
-    } else {
-      color.words[i] = static_cast<uint16_t>(word);
-    }
-  }
-  return color;
-}
-
-std::vector<double> Decode(const ColorUnits& units, const COLOR& color) {
-  std::vector<double> values;
-  for (size_t i = 0; i < units.channels.size(); ++i) {
-    const Channel& channel = units.channels[i];
-    const double word = units.bytes ? color.bytes[i] : color.words[i];
-    values.push_back(word / channel.scale - channel.offset);
-  }
-  return values;
-}
-
-struct Endpoint {
-  std::string name;
-  OpenedProfile profile;
-  Header header{};
-  const ColorUnits* units = nullptr;
-};
-
-// The identity spaces by name, otherwise a profile file.
-void OpenEndpoint(const std::string& name, const char* option, Endpoint* endpoint) {
-  endpoint->name = name;
-  uint32_t status = kKuIccOk;
-  bool identity = true;
-  if (EqualsIgnoreCase(name, "lab")) {
-    status = KuIccCreateLUTIdentity(endpoint->profile.out(), ParseSignature("Lab ", "space"));
-  } else if (EqualsIgnoreCase(name, "xyz")) {
-    status = KuIccCreateLUTIdentity(endpoint->profile.out(), ParseSignature("XYZ ", "space"));
-  } else if (EqualsIgnoreCase(name, "mrgb")) {
-    status = KuIccCreateMRGBIdentity(endpoint->profile.out());
-  } else {
-    identity = false;
-    OpenProfileFile(name, &endpoint->profile, &endpoint->header);
-  }
-  if (status != kKuIccOk) throw UsageError{"the library cannot build the " + name + " identity profile"};
-  if (identity && KuIccGetProfileHeader(endpoint->profile.get(), endpoint->header.get()) != kKuIccOk) {
-    throw UsageError{"the library cannot read the " + name + " identity profile"};
-  }
-  endpoint->units = UnitsOf(KuIccMapTagToType(endpoint->header.DataSpace()));
-  if (endpoint->units == nullptr) {
-    throw UsageError{std::string(option) + " " + name + ": colour space \"" +
-                     SignatureText(endpoint->header.DataSpace()) + "\" has no colour encoding"};
-  }
-}
 
 uint32_t ParseIntent(const ParsedArgs& parsed) {
   if (!parsed.Has("--intent")) return 0;
@@ -179,8 +83,8 @@ int Match(const Args& args) {
   bool first = true;
   Progress progress(format, "colours");
   ForEachRecord(source, progress, [&](const std::vector<std::string_view>& words) {
-    COLOR color = Encode(*from.units, words);
-    const std::vector<double> input = Decode(*from.units, color);
+    COLOR color = from.units->Parse(words);
+    const std::vector<double> input = from.units->Decode(color);
     // The module reports one flag per call, so each colour is checked alone.
     COLOR checked = color;
     uint32_t gamut = 0;
@@ -188,7 +92,7 @@ int Match(const Args& args) {
     if (KuIccCheckColors(transform, 1, &checked, &gamut) == kKuIccOk) outOfGamut = KuIccIsOutOfGamut(&gamut, 0);
     if (KuIccMatchColors(transform, 1, &color) != kKuIccOk)
       throw IoError{"the colour-matching module failed to match the colours"};
-    const std::vector<double> output = Decode(*to.units, color);
+    const std::vector<double> output = to.units->Decode(color);
     if (format == OutputFormat::kJson) {
       JsonWriter json;
       json.BeginObject();

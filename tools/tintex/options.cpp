@@ -58,7 +58,7 @@ ParsedArgs ParseArgs(const Args& args, std::initializer_list<OptionSpec> options
     for (const OptionSpec& option : kCommon)
       if (spec == nullptr && name == option.name) spec = &option;
     if (spec == nullptr) throw UsageError{"unknown option '" + name + "'"};
-    if (parsed.Has(name)) throw UsageError{"option " + name + " given more than once"};
+    if (parsed.Has(name) && !spec->repeatable) throw UsageError{"option " + name + " given more than once"};
     if (spec->values == 0 && equals != std::string::npos) throw UsageError{"option " + name + " takes no value"};
     Args values;
     if (equals != std::string::npos) {
@@ -79,7 +79,12 @@ ParsedArgs ParseArgs(const Args& args, std::initializer_list<OptionSpec> options
     }
     if (values.size() > static_cast<size_t>(spec->values))
       throw UsageError{"option " + name + " takes " + std::to_string(spec->values) + " values"};
-    parsed.options_.emplace_back(name, std::move(values));
+    auto given = std::find_if(parsed.options_.begin(), parsed.options_.end(),
+                              [&name](const auto& option) { return option.first == name; });
+    if (given == parsed.options_.end())
+      parsed.options_.emplace_back(name, std::move(values));
+    else
+      given->second.insert(given->second.end(), values.begin(), values.end());
   }
   return parsed;
 }

@@ -14,6 +14,7 @@ namespace cli {
 struct OptionSpec {
   const char* name;  // with its leading "--"
   int values;        // how many values follow it (0 for a switch); values may also be joined by commas
+  bool repeatable = false;  // given any number of times, its values gathered in order
 };
 
 class ParsedArgs {

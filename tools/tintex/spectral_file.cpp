@@ -44,6 +44,14 @@ class Reader {
     if (!value.has_value()) Fail("expected a number for " + what + ", got '" + std::string(text) + "'");
     return *value;
   }
+  // A count in the header: a whole number, at most a million.
+  size_t CountOf(std::string_view text, const std::string& what) const {
+    size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 1000000)
+      Fail("expected a whole number up to 1000000 for " + what + ", got '" + std::string(text) + "'");
+    return value;
+  }
   InputFile& input() { return input_; }
 
  private:
@@ -118,9 +126,9 @@ MeasurementFile ReadCgats(Reader& reader) {
           if (fields.empty()) reader.Fail("BEGIN_DATA comes before the data format (BEGIN_DATA_FORMAT)");
           state = State::kData;
         } else if (words[0] == "NUMBER_OF_FIELDS" && words.size() == 2) {
-          declared_fields = static_cast<size_t>(reader.NumberOf(words[1], "NUMBER_OF_FIELDS"));
+          declared_fields = reader.CountOf(words[1], "NUMBER_OF_FIELDS");
         } else if (words[0] == "NUMBER_OF_SETS" && words.size() == 2) {
-          declared_sets = static_cast<long long>(reader.NumberOf(words[1], "NUMBER_OF_SETS"));
+          declared_sets = static_cast<long long>(reader.CountOf(words[1], "NUMBER_OF_SETS"));
         } else if (words[0] == "SPECTRAL_NORM" && words.size() == 2) {
           norm = reader.NumberOf(words[1], "SPECTRAL_NORM");
           if (!(norm > 0)) reader.Fail("SPECTRAL_NORM must be above 0");
