@@ -5,11 +5,12 @@
 
 #include "icc/profile_directories.h"
 #include "platform/platform.h"
+#include "tintex/profile.h"
 
 namespace {
 
 // The key and the name of its value are the same text.
-constexpr char kDefaultProfileKey[] = "Software\\Vantor\\Prismo Application\\2.5\\Prismo\\Default Profile";
+constexpr char kDefaultProfileKey[] = KU_DEFAULT_PROFILE_KEY;
 
 constexpr uint32_t kWarningInterval = 30000;  // milliseconds
 constexpr char kHostExecutable[] = "PRISMO.EXE";

@@ -198,6 +198,8 @@ long RegCreateKey(RegistryKey root, const char* subKey, RegistryKey* key, bool* 
 // small answers kErrorMoreData with the size needed.
 long RegQueryValue(RegistryKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size);
 long RegSetValue(RegistryKey key, const char* name, uint32_t type, const uint8_t* data, uint32_t size);
+// Like RegDeleteValueA: kErrorFileNotFound when the key has no such value.
+long RegDeleteValue(RegistryKey key, const char* name);
 long RegCloseKey(RegistryKey key);
 
 // ---------------------------------------------------------------- global memory

@@ -322,6 +322,10 @@ int32_t PvEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* 
  * releases with free; on failure it is null. */
 uint32_t KuIccCreateProfileLocation(const KoString* fileName, PROFILE* location);
 /* The default profile opened for reading. */
+/* The registry key of the default profile on the engine route (HKEY_CURRENT_USER); its
+ * value has the same name and holds the profile's path. */
+#define KU_DEFAULT_PROFILE_KEY "Software\\Vantor\\Prismo Application\\2.5\\Prismo\\Default Profile"
+
 uint32_t KuIccGetDefaultMonitorProfile(HPROFILE* profile);
 /* Its description; the name is made empty when a step fails. */
 uint32_t KuIccGetDefaultMonitorName(KoString* name);

@@ -141,6 +141,10 @@ void ProfileFile::SetEntry(size_t header, std::string_view name, std::string_vie
   Insert(last + 1, std::move(text));
 }
 
+void ProfileFile::RemoveLine(size_t line) {
+  if (line < lines_.size()) lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+}
+
 void ProfileFile::Insert(size_t at, std::string text) {
   // New lines end like the file's first line does.
   const std::string ending = !lines_.empty() && lines_.front().ending == "\r\n" ? "\r\n" : "\n";

@@ -38,6 +38,8 @@ class ProfileFile {
   size_t AddSection(std::string_view name);
   // Replaces the entry's line, or adds "name=value" at the end of the section.
   void SetEntry(size_t header, std::string_view name, std::string_view value);
+  // Removes an entry line (from FindEntry).
+  void RemoveLine(size_t line);
 
  private:
   void Insert(size_t at, std::string text);

@@ -253,6 +253,23 @@ long RegSetValue(RegistryKey key, const char* name, uint32_t type, const uint8_t
   return SaveStore(store);
 }
 
+long RegDeleteValue(RegistryKey key, const char* name) {
+  const std::optional<std::string> path = KeyPath(key);
+  if (!path.has_value()) return kErrorInvalidHandle;
+  std::lock_guard lock(gStoreMutex);
+  ProfileFile store;
+  if (!LoadStore(&store)) {
+    posix::SetLastError(errno);
+    return kErrorAccessDenied;
+  }
+  const size_t header = store.FindSection(*path);
+  const size_t line = header == ProfileFile::kNone ? ProfileFile::kNone
+                                                   : store.FindEntry(header, name != nullptr ? name : "");
+  if (line == ProfileFile::kNone) return kErrorFileNotFound;
+  store.RemoveLine(line);
+  return SaveStore(store);
+}
+
 long RegCloseKey(RegistryKey key) {
   if (key == kHkeyCurrentUser) return kErrorSuccess;
   return gKeys.Remove(static_cast<uintptr_t>(key)) != nullptr ? kErrorSuccess : kErrorInvalidHandle;

@@ -173,6 +173,22 @@ TEST_F(Registry, SetReplacesTheValueAndKeepsOtherLines) {
   RegCloseKey(key);
 }
 
+TEST_F(Registry, DeleteRemovesOnlyThatValue) {
+  const std::string seed =
+      "[HKEY_CURRENT_USER\\Software\\Tintex]\nA=\"one\"\nB=\"two\"\n\n[HKEY_CURRENT_USER\\Other]\nA=\"keep\"\n";
+  mkdir(dir_.File("config").c_str(), 0700);
+  WriteText(store_, seed);
+  const RegistryKey key = Create("Software\\Tintex");
+  EXPECT_EQ(RegDeleteValue(key, "a"), kErrorSuccess);
+  EXPECT_EQ(ReadText(store_), "[HKEY_CURRENT_USER\\Software\\Tintex]\nB=\"two\"\n\n[HKEY_CURRENT_USER\\Other]\nA=\"keep\"\n");
+  uint32_t type = 0, size = 0;
+  EXPECT_EQ(RegQueryValue(key, "A", &type, nullptr, &size), kErrorFileNotFound);
+  EXPECT_EQ(RegDeleteValue(key, "A"), kErrorFileNotFound);
+  EXPECT_EQ(RegDeleteValue(key, "C"), kErrorFileNotFound);
+  RegCloseKey(key);
+  EXPECT_EQ(RegDeleteValue(key, "B"), kErrorInvalidHandle);
+}
+
 TEST_F(Registry, BadKeysAndArgumentsAreRefused) {
   const uint32_t value = 1;
   const auto* bytes = reinterpret_cast<const uint8_t*>(&value);

@@ -44,7 +44,7 @@ struct RunIo {
   std::string library_dir;  // when set, the CLI loads the copy of libtintex.so.1 there instead of the built one
   std::string input;        // written to its standard input
   std::string out_path;     // where its standard output goes instead of a temporary file
-  std::vector<std::string> env;  // NAME=value entries added to the environment
+  std::vector<std::string> env;  // NAME=value entries that replace those of the environment
 };
 
 inline RunResult RunCliIo(const std::vector<std::string>& args, const RunIo& io) {
@@ -58,9 +58,16 @@ inline RunResult RunCliIo(const std::vector<std::string>& args, const RunIo& io)
   std::fwrite(io.input.data(), 1, io.input.size(), in);
   std::fflush(in);
   std::rewind(in);
+  // The environment less what io replaces.
+  const auto replaced = [&io](const std::string& entry) {
+    if (entry.rfind("LD_LIBRARY_PATH=", 0) == 0) return true;
+    for (const std::string& added : io.env)
+      if (entry.compare(0, added.find('=') + 1, added, 0, added.find('=') + 1) == 0) return true;
+    return false;
+  };
   std::vector<std::string> env;
   for (char** entry = environ; *entry != nullptr; ++entry)
-    if (std::string(*entry).rfind("LD_LIBRARY_PATH=", 0) != 0) env.push_back(*entry);
+    if (!replaced(*entry)) env.push_back(*entry);
   if (!io.library_dir.empty()) env.push_back("LD_LIBRARY_PATH=" + io.library_dir);
   env.insert(env.end(), io.env.begin(), io.env.end());
   std::vector<char*> argv{const_cast<char*>(TINTEX_CLI_PATH)};

@@ -732,13 +732,16 @@ std::string FileDescription(const std::string& bytes) {
   return "";
 }
 
-std::string TagsJson(const std::vector<FileTag>& tags) {
-  std::string json = "\"tags\":[";
-  for (size_t i = 0; i < tags.size(); ++i) {
-    json += (i == 0 ? "" : ",") + std::string("{\"signature\":\"") + tags[i].signature +
-            "\",\"offset\":" + std::to_string(tags[i].offset) + ",\"size\":" + std::to_string(tags[i].size) + "}";
+// Every tag of the file in the JSON "tags" array, in the file's order, with its type.
+void ExpectTagsJson(const std::string& json, const std::vector<FileTag>& tags) {
+  size_t at = json.find("\"tags\":[");
+  ASSERT_NE(at, std::string::npos) << json;
+  for (const FileTag& tag : tags) {
+    const std::string entry = "{\"signature\":\"" + tag.signature + "\",\"offset\":" + std::to_string(tag.offset) +
+                              ",\"size\":" + std::to_string(tag.size) + ",\"type\":\"";
+    at = json.find(entry, at);
+    ASSERT_NE(at, std::string::npos) << entry << " in " << json;
   }
-  return json + "]";
 }
 
 TEST(CliProfileInfo, ShowsTheHeaderValidityDescriptionAndTagTable) {
@@ -757,7 +760,7 @@ TEST(CliProfileInfo, ShowsTheHeaderValidityDescriptionAndTagTable) {
   EXPECT_NE(result.out.find("\ntags:          " + std::to_string(tags.size()) + "\n"), std::string::npos);
   for (const FileTag& tag : tags) {
     char row[64];
-    std::snprintf(row, sizeof row, "  %s  offset %8u  size %8u\n", tag.signature.c_str(), tag.offset, tag.size);
+    std::snprintf(row, sizeof row, "  %s  offset %8u  size %8u  ", tag.signature.c_str(), tag.offset, tag.size);
     EXPECT_NE(result.out.find(row), std::string::npos) << row;
   }
 }
@@ -783,7 +786,7 @@ TEST(CliProfileInfo, JsonHoldsEveryHeaderFieldAndTheTagTable) {
   }
   EXPECT_NE(result.out.find("\"class\":\"mntr\",\"space\":\"RGB \",\"pcs\":\"XYZ \""), std::string::npos);
   ExpectNear(JsonArray(result.out, "illuminant"), {0.9642, 1.0, 0.8249}, 1e-4);
-  EXPECT_NE(result.out.find("}," + TagsJson(FileTags(bytes)) + "}"), std::string::npos) << result.out;
+  ExpectTagsJson(result.out, FileTags(bytes));
 }
 
 struct NewProfileCase {
@@ -812,7 +815,8 @@ TEST(CliProfileNew, InfoReadsBackWhatNewWrote) {
     ASSERT_EQ(info.status, 0) << info.err;
     const std::string bytes = ReadFile(path);
     EXPECT_EQ(FileDescription(bytes), test.name);
-    EXPECT_NE(info.out.find("\"valid\":false,\"description\":\"" + test.name + "\""), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("\"valid\":false,\"reason\":\"missing required tags: "), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("],\"description\":\"" + test.name + "\""), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("\"size\":" + std::to_string(bytes.size()) + ",\"cmm\":\"kuCM\",\"version\":\"2.0.0\","),
               std::string::npos)
         << info.out;
@@ -822,7 +826,7 @@ TEST(CliProfileNew, InfoReadsBackWhatNewWrote) {
     for (const FileTag& tag : FileTags(bytes)) signatures.push_back(tag.signature);
     std::sort(signatures.begin(), signatures.end());
     EXPECT_EQ(signatures, (std::vector<std::string>{"cprt", "desc", "wtpt"}));
-    EXPECT_NE(info.out.find(TagsJson(FileTags(bytes))), std::string::npos) << info.out;
+    ExpectTagsJson(info.out, FileTags(bytes));
   }
 }
 

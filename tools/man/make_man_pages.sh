@@ -14,5 +14,6 @@ help2man --no-info --no-discard-stderr --section=1 --name="colour conversions, s
       --help-option="$command --help" --version-option=--version \
       --output="$out/tintex-$command.1" "$tintex"
     # help2man names the page after the program; the page is the command's.
-    sed -i "s/^\.TH TINTEX /.TH TINTEX-$(echo "$command" | tr a-z A-Z) /" "$out/tintex-$command.1"
+    sed -i -e "s/^\.TH TINTEX /.TH TINTEX-$(echo "$command" | tr a-z A-Z) /" \
+      -e "/^\.SH NAME/{n;s/^tintex /tintex-$command /}" "$out/tintex-$command.1"
   done

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "color_directory.h"
 #include "tintex/cli.h"
 #include "tintex/tintex.h"
 #include "tintex/version.h"
@@ -71,7 +72,7 @@ int FinishOutput(int status) {
   return 3;
 }
 
-int Run(const cli::Command& command, const cli::Args& args) {
+int RunCommand(const cli::Command& command, const cli::Args& args) {
   if (WantsHelp(args)) {
     std::printf("%s\n%s", command.help, cli::kCommonHelp);
     return 0;
@@ -80,7 +81,12 @@ int Run(const cli::Command& command, const cli::Args& args) {
     std::fprintf(stderr, "tintex: the library could not set up its colour context from its preferences\n");
     return 1;
   }
+  // The density registry and the monitor's transforms go with the command.
+  struct Shutdown {
+    ~Shutdown() { KaShutdown(); }
+  } shutdown;
   try {
+    cli::ProvideColorDirectory();
     return command.run(args);
   } catch (const cli::UsageError& error) {
     std::fprintf(stderr, "tintex %s: %s\n", command.name, error.message.c_str());
@@ -111,7 +117,7 @@ int main(int argc, char** argv) {
     return FinishOutput(0);
   }
   for (const cli::Command* command : cli::Commands())
-    if (name == command->name) return FinishOutput(Run(*command, cli::Args(argv + 2, argv + argc)));
+    if (name == command->name) return FinishOutput(RunCommand(*command, cli::Args(argv + 2, argv + argc)));
   std::fprintf(stderr, "tintex: unknown command '%s' (try tintex --help)\n", argv[1]);
   return 2;
 }

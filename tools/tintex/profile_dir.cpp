@@ -1,14 +1,17 @@
 // "tintex profile dir|list|default": the colour directory, the profiles in it
 // and the default profile, as the library finds them; the dispatcher of every
 // "tintex profile" subcommand.
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "color_directory.h"
 #include "options.h"
 #include "output.h"
 #include "profile_support.h"
@@ -74,6 +77,8 @@ std::string DirectorySource(const ColorDirectory& directory) {
   if (directory.known && directory.path.empty()) return "registry (the default profile's path names no directory)";
   if (OpenDefaultProfile().status == kKuIccOk) return "registry (the default profile's directory)";
   const auto [variable, value] = ColorVariable();
+  if (!ProvidedColorDirectory().empty() && directory.path == ProvidedColorDirectory())
+    return "the first of $XDG_DATA_HOME/icc, ~/.local/share/icc and /usr/share/color/icc that exists";
   if (variable != nullptr && directory.path == value) return variable;
   if (directory.known && directory.path == ExecutableDirectory()) return "the executable's directory";
   if (!directory.known) return variable != nullptr ? std::string(variable) + " (too long)" : "none";
@@ -125,6 +130,29 @@ bool Describe(const std::string& file, ListedProfile* listed) {
   return opened;
 }
 
+// The header fields the filter names, as the library's enumeration compares them.
+bool PassesFilter(const ENUMTYPE& filter, const Header& header) {
+  return (!(filter.dwFields & ET_CLASS) || filter.dwClass == header.DeviceClass()) &&
+         (!(filter.dwFields & ET_DATACOLORSPACE) || filter.dwDataColorSpace == header.DataSpace()) &&
+         (!(filter.dwFields & ET_CONNECTIONSPACE) || filter.dwConnectionSpace == header.ConnectionSpace());
+}
+
+// The ".icc" files of the directory, which the library's enumeration ("*.icm") passes by,
+// in name order.
+std::vector<std::string> IccFiles(const std::string& directory) {
+  std::vector<std::string> files;
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return files;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 4 && EqualsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".icc"))
+      files.push_back(name);
+  }
+  closedir(listing);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 int List(const Args& args) {
   const ParsedArgs parsed = ParseArgs(args, {{"--class", 1}, {"--space", 1}, {"--pcs", 1}});
   const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
@@ -134,15 +162,15 @@ int List(const Args& args) {
   filter.dwVersion = ENUM_TYPE_VERSION;
   if (parsed.Has("--class")) {
     filter.dwFields |= ET_CLASS;
-    filter.dwClass = ParseSignature(parsed.Values("--class")[0], "--class");
+    filter.dwClass = ParseKnownSignature(parsed.Values("--class")[0], "--class");
   }
   if (parsed.Has("--space")) {
     filter.dwFields |= ET_DATACOLORSPACE;
-    filter.dwDataColorSpace = ParseSignature(parsed.Values("--space")[0], "--space");
+    filter.dwDataColorSpace = ParseKnownSignature(parsed.Values("--space")[0], "--space");
   }
   if (parsed.Has("--pcs")) {
     filter.dwFields |= ET_CONNECTIONSPACE;
-    filter.dwConnectionSpace = ParseSignature(parsed.Values("--pcs")[0], "--pcs");
+    filter.dwConnectionSpace = ParseKnownSignature(parsed.Values("--pcs")[0], "--pcs");
   }
 
   const ColorDirectory directory = FindColorDirectory();
@@ -165,6 +193,10 @@ int List(const Args& args) {
     const std::string file = at;
     at += file.size() + 1;
     if (Describe(file, &listed)) profiles.push_back(listed);
+  }
+  for (const std::string& file : IccFiles(directory.path)) {
+    ListedProfile listed{};
+    if (Describe(file, &listed) && PassesFilter(filter, listed.header)) profiles.push_back(listed);
   }
 
   if (format == OutputFormat::kJson) {
@@ -190,12 +222,43 @@ int List(const Args& args) {
   return 0;
 }
 
-int Default(const Args& args) {
-  const ParsedArgs parsed = ParseArgs(args, {});
-  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
-  if (!parsed.positionals().empty()) {
-    throw UsageError{"setting the default profile is not possible: the library only reads it (no export sets it)"};
+// Sets the default profile to a file that opens as a profile, by its absolute path.
+int SetDefault(const std::string& file, OutputFormat format) {
+  OpenedProfile opened;
+  Header header{};
+  OpenProfileFile(file, &opened, &header);
+  char* absolute = realpath(file.c_str(), nullptr);
+  if (absolute == nullptr) throw UsageError{file + ": " + std::strerror(errno)};
+  const std::string path = absolute;
+  std::free(absolute);
+  SetDefaultProfile(path);
+  if (format == OutputFormat::kJson) {
+    JsonWriter json;
+    json.BeginObject().Key("set").Bool(true).Key("path").String(path);
+    json.Key("space").String(SignatureText(header.DataSpace())).EndObject().Print();
+  } else {
+    std::printf("default profile: %s\n", path.c_str());
+    if (header.DataSpace() != ParseSignature("RGB ", "space"))
+      std::printf("note: its data colour space is \"%s\"; the monitor model needs an RGB profile\n",
+                  SignatureText(header.DataSpace()).c_str());
   }
+  return 0;
+}
+
+int Default(const Args& args) {
+  const ParsedArgs parsed = ParseArgs(args, {{"--unset", 0}});
+  const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
+  if (parsed.positionals().size() > 1) throw UsageError{"profile default takes at most one profile file"};
+  if (parsed.Has("--unset")) {
+    if (!parsed.positionals().empty()) throw UsageError{"give a profile file or --unset, not both"};
+    const bool was_set = UnsetDefaultProfile();
+    if (format == OutputFormat::kJson)
+      JsonWriter().BeginObject().Key("set").Bool(false).Key("wasSet").Bool(was_set).EndObject().Print();
+    else
+      std::printf("default profile: %s\n", was_set ? "unset" : "was not set");
+    return 0;
+  }
+  if (!parsed.positionals().empty()) return SetDefault(parsed.positionals()[0], format);
   const DefaultProfile profile = OpenDefaultProfile();
   const ColorDirectory directory = FindColorDirectory();
   const std::string path = directory.known && !directory.path.empty() ? directory.path : "";
@@ -227,20 +290,26 @@ int Default(const Args& args) {
 constexpr char kHelp[] =
     "usage: tintex profile dir\n"
     "       tintex profile list [--class C] [--space S] [--pcs P]\n"
-    "       tintex profile default\n"
+    "       tintex profile default [FILE | --unset]\n"
     "       tintex profile info FILE\n"
     "       tintex profile new FILE --class C --space S --pcs P [--name N]\n"
     "dir      the colour directory and where it comes from: the default profile's\n"
-    "         directory (registry), KU_COLOUR, KU_COLOR or the executable's directory\n"
-    "list     the \".icm\" profiles of the colour directory that pass the filter, with\n"
-    "         class, data colour space, connection space and description\n"
-    "  --class C    device class (mntr, prtr, scnr, spac, ...)\n"
-    "  --space S    data colour space (RGB, CMYK, Lab, ...; blanks are added)\n"
-    "  --pcs P      connection space (XYZ or Lab)\n"
-    "default  the default profile (the monitor's), as the registry names it; the\n"
-    "         library only reads it, so the tool cannot set it\n"
+    "         directory (registry), KU_COLOUR, KU_COLOR, or else the first of\n"
+    "         $XDG_DATA_HOME/icc, ~/.local/share/icc and /usr/share/color/icc that\n"
+    "         exists, which tintex gives the library as KU_COLOUR\n"
+    "list     the \".icm\" profiles the library enumerates and the \".icc\" files\n"
+    "         of the colour directory, that pass the filter, with class, data\n"
+    "         colour space, connection space and description\n"
+    "  --class C    device class (mntr, prtr, scnr, spac, ...; any case)\n"
+    "  --space S    data colour space (RGB, CMYK, Lab, ...; any case, blanks added)\n"
+    "  --pcs P      connection space (XYZ or Lab; any case)\n"
+    "default  the default profile (the monitor's), as the registry store names it;\n"
+    "         with FILE, makes that profile the default (stored by its absolute\n"
+    "         path); --unset clears it\n"
     "info     a profile file's header fields, its tag table (signature, offset,\n"
-    "         size), its description and whether the library finds it valid\n"
+    "         size, type), the common tags decoded (description, XYZ values, curve\n"
+    "         summaries, LUT channels and sizes), whether the library finds it valid\n"
+    "         and, when not, the required tags that are missing\n"
     "new      writes a new profile (an existing file is replaced): the header for\n"
     "         the class, data colour space and connection space (four characters\n"
     "         each, blanks added), a D50 white point, the description N (default:\n"

@@ -1,6 +1,8 @@
 // "tintex profile info|new": one profile file's header, tag table, validity
 // and description, and a new profile written through the profile API.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,6 +23,8 @@ struct TagEntry {
   uint32_t signature;
   uint32_t offset;
   uint32_t size;
+  std::string type;   // the element's type signature, "" when it lies outside the file
+  std::string value;  // what it holds, decoded for the common types
 };
 
 uint32_t BigEndian(const std::string& bytes, size_t offset) {
@@ -29,8 +33,59 @@ uint32_t BigEndian(const std::string& bytes, size_t offset) {
   return value;
 }
 
-// The profile API gives no tag table, so it is read from the file itself:
-// the count at byte 128, then twelve bytes per tag, big-endian.
+uint16_t BigEndian16(const std::string& bytes, size_t offset) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) << 8 | static_cast<uint8_t>(bytes[offset + 1]));
+}
+
+double S15Fixed16(uint32_t value) { return static_cast<int32_t>(value) / 65536.0; }
+
+// A text of at most limit bytes from offset, up to its NUL, unprintable bytes as "?".
+std::string TextAt(const std::string& bytes, size_t offset, size_t limit) {
+  std::string text;
+  for (size_t i = offset; i < bytes.size() && i < offset + limit && bytes[i] != '\0'; ++i)
+    text += bytes[i] >= 0x20 && bytes[i] < 0x7f ? bytes[i] : '?';
+  return text;
+}
+
+// The common element types, summarised; others by their size.
+std::string Decode(const std::string& element, const std::string& type) {
+  const size_t size = element.size();
+  if (type == "XYZ " && size >= 20)
+    return "XYZ " + FormatFixed(S15Fixed16(BigEndian(element, 8))) + " " +
+           FormatFixed(S15Fixed16(BigEndian(element, 12))) + " " + FormatFixed(S15Fixed16(BigEndian(element, 16)));
+  if (type == "curv" && size >= 12) {
+    const uint32_t count = BigEndian(element, 8);
+    if (count == 0) return "curve: identity";
+    if (count == 1 && size >= 14) return "curve: gamma " + FormatFixed(BigEndian16(element, 12) / 256.0);
+    if ((size - 12) / 2 >= count)
+      return "curve: " + std::to_string(count) + " entries, " + std::to_string(BigEndian16(element, 12)) + " to " +
+             std::to_string(BigEndian16(element, 12 + 2 * (size_t{count} - 1)));
+    return "curve: " + std::to_string(count) + " entries (the element is too short for them)";
+  }
+  if (type == "para" && size >= 16)
+    return "parametric curve: function " + std::to_string(BigEndian16(element, 8)) + ", gamma " +
+           FormatFixed(S15Fixed16(BigEndian(element, 12)));
+  if ((type == "mft1" || type == "mft2") && size >= 52) {
+    const std::string entries = type == "mft1" ? "256 and 256"
+                                               : std::to_string(BigEndian16(element, 48)) + " and " +
+                                                     std::to_string(BigEndian16(element, 50));
+    return std::string(type == "mft1" ? "lut8" : "lut16") + ": " + std::to_string(static_cast<uint8_t>(element[8])) +
+           " in, " + std::to_string(static_cast<uint8_t>(element[9])) + " out, " +
+           std::to_string(static_cast<uint8_t>(element[10])) + " grid points, " + entries + " table entries";
+  }
+  if ((type == "mAB " || type == "mBA ") && size >= 12)
+    return std::string(type == "mAB " ? "lutAtoB" : "lutBtoA") + ": " +
+           std::to_string(static_cast<uint8_t>(element[8])) + " in, " +
+           std::to_string(static_cast<uint8_t>(element[9])) + " out";
+  if (type == "desc" && size >= 12)
+    return "\"" + TextAt(element, 12, std::min<size_t>(BigEndian(element, 8), size - 12)) + "\"";
+  if (type == "text" && size >= 8) return "\"" + TextAt(element, 8, size - 8) + "\"";
+  if (type == "sig " && size >= 12) return "signature \"" + SignatureText(BigEndian(element, 8)) + "\"";
+  return std::to_string(size) + " bytes";
+}
+
+// The profile API gives no tag table, so it is read from the file itself: the count at
+// byte 128, then twelve bytes per tag, big-endian; each element decoded where it lies.
 std::vector<TagEntry> ReadTagTable(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -40,9 +95,62 @@ std::vector<TagEntry> ReadTagTable(const std::string& path) {
   std::vector<TagEntry> tags;
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = 132 + size_t{i} * 12;
-    tags.push_back({BigEndian(bytes, at), BigEndian(bytes, at + 4), BigEndian(bytes, at + 8)});
+    TagEntry tag{BigEndian(bytes, at), BigEndian(bytes, at + 4), BigEndian(bytes, at + 8), "", ""};
+    if (tag.size >= 8 && tag.offset <= bytes.size() && tag.size <= bytes.size() - tag.offset) {
+      const std::string element = bytes.substr(tag.offset, tag.size);
+      tag.type = SignatureText(BigEndian(element, 0));
+      tag.value = Decode(element, tag.type);
+    } else {
+      tag.value = "outside the file";
+    }
+    tags.push_back(tag);
   }
   return tags;
+}
+
+// The tags the library requires of a profile of this class, connection space and data
+// colour space that the profile lacks; nothing when the library takes no such profile.
+std::optional<std::vector<std::string>> MissingTags(const Header& header, const std::vector<TagEntry>& tags) {
+  const std::string device = SignatureText(header.DeviceClass()), pcs = SignatureText(header.ConnectionSpace());
+  const bool device_class = device == "scnr" || device == "mntr" || device == "prtr";
+  std::vector<std::string> required;
+  if (device == "spac" && pcs == "mRGB") return std::vector<std::string>{};
+  if (device == "abst" || device == "link" || device == "nmcl") {
+    required = {};
+  } else if (device_class && pcs == "XYZ ") {
+    if (SignatureText(header.DataSpace()) == "GRAY")
+      required = {"kTRC"};
+    else
+      required = {"rXYZ", "gXYZ", "bXYZ", "rTRC", "gTRC", "bTRC"};
+  } else if (device == "scnr" && pcs == "Lab ") {
+    required = {"A2B0"};
+  } else if ((device == "mntr" && pcs == "Lab ") || (device == "spac" && (pcs == "Lab " || pcs == "XYZ "))) {
+    required = {"A2B0", "B2A0"};
+  } else if (device == "prtr" && pcs == "Lab ") {
+    required = {"A2B0", "B2A0", "gamt", "A2B1", "B2A1", "A2B2", "B2A2"};
+  } else {
+    return std::nullopt;
+  }
+  required.insert(required.begin(), {"desc", "wtpt", "cprt"});
+  std::vector<std::string> missing;
+  for (const std::string& tag : required) {
+    const bool present = std::any_of(tags.begin(), tags.end(),
+                                     [&tag](const TagEntry& entry) { return SignatureText(entry.signature) == tag; });
+    if (!present) missing.push_back(tag);
+  }
+  return missing;
+}
+
+// Why the library finds the profile invalid, in one line.
+std::string InvalidReason(const Header& header, const std::vector<TagEntry>& tags) {
+  const std::optional<std::vector<std::string>> missing = MissingTags(header, tags);
+  if (!missing.has_value())
+    return "the library takes no \"" + SignatureText(header.DeviceClass()) + "\" profile with connection space \"" +
+           SignatureText(header.ConnectionSpace()) + "\"";
+  if (missing->empty()) return "the library's check failed";
+  std::string list;
+  for (const std::string& tag : *missing) list += (list.empty() ? "" : ", ") + tag;
+  return "missing required tags: " + list;
 }
 
 std::string Hex(uint32_t value) {
@@ -96,6 +204,11 @@ int ProfileInfo(const Args& args) {
   if (format == OutputFormat::kJson) {
     JsonWriter json;
     json.BeginObject().Key("file").String(path).Key("valid").Bool(valid);
+    if (!valid) {
+      json.Key("reason").String(InvalidReason(header, tags)).Key("missing").BeginArray();
+      for (const std::string& tag : MissingTags(header, tags).value_or(std::vector<std::string>{})) json.String(tag);
+      json.EndArray();
+    }
     if (named) json.Key("description").String(name.text());
     json.Key("header").BeginObject();
     json.Key("size").Integer(header.At(0)).Key("cmm").String(Tagged(header.At(4)));
@@ -113,14 +226,15 @@ int ProfileInfo(const Args& args) {
     json.Key("tags").BeginArray();
     for (const TagEntry& tag : tags) {
       json.BeginObject().Key("signature").String(SignatureText(tag.signature));
-      json.Key("offset").Integer(tag.offset).Key("size").Integer(tag.size).EndObject();
+      json.Key("offset").Integer(tag.offset).Key("size").Integer(tag.size);
+      json.Key("type").String(tag.type).Key("value").String(tag.value).EndObject();
     }
     json.EndArray().EndObject().Print();
     return 0;
   }
   std::printf("file:          %s\n", path.c_str());
   std::printf("description:   %s\n", named ? name.text().c_str() : "(none)");
-  std::printf("valid:         %s\n", valid ? "yes" : "no");
+  std::printf("valid:         %s\n", valid ? "yes" : ("no (" + InvalidReason(header, tags) + ")").c_str());
   std::printf("size:          %u\n", header.At(0));
   std::printf("CMM:           %s\n", Tagged(header.At(4)).c_str());
   std::printf("version:       %s\n", VersionText(header.At(8)).c_str());
@@ -140,7 +254,8 @@ int ProfileInfo(const Args& args) {
   std::printf("creator:       %s\n", Tagged(header.At(80)).c_str());
   std::printf("tags:          %zu\n", tags.size());
   for (const TagEntry& tag : tags) {
-    std::printf("  %s  offset %8u  size %8u\n", SignatureText(tag.signature).c_str(), tag.offset, tag.size);
+    std::printf("  %s  offset %8u  size %8u  %s  %s\n", SignatureText(tag.signature).c_str(), tag.offset, tag.size,
+                tag.type.empty() ? "    " : tag.type.c_str(), tag.value.c_str());
   }
   return 0;
 }

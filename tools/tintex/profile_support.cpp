@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "options.h"
+
 namespace cli {
 
 HostString::HostString(const std::string& text) : bytes_(1024, '\0') {
@@ -40,6 +42,18 @@ uint32_t ParseSignature(const std::string& text, const char* what) {
     signature = signature << 8 | c;
   }
   return signature;
+}
+
+uint32_t ParseKnownSignature(const std::string& text, const char* what) {
+  static const char* const kKnown[] = {
+      "scnr", "mntr", "prtr", "link", "spac", "abst", "nmcl", "XYZ ", "Lab ", "Luv ", "YCbr", "Yxy ", "RGB ", "GRAY",
+      "HSV ", "HLS ", "CMYK", "CMY ", "2CLR", "3CLR", "4CLR", "5CLR", "6CLR", "7CLR", "8CLR", "9CLR", "ACLR", "BCLR",
+      "CCLR", "DCLR", "ECLR", "FCLR", "MCH5", "MCH6", "MCH7", "MCH8"};
+  std::string padded = text;
+  if (padded.size() < 4) padded.resize(4, ' ');
+  for (const char* known : kKnown)
+    if (EqualsIgnoreCase(padded, known)) return ParseSignature(known, what);
+  return ParseSignature(text, what);
 }
 
 void OpenProfileFile(const std::string& path, OpenedProfile* profile, Header* header) {

@@ -46,6 +46,9 @@ struct Header {
 std::string SignatureText(uint32_t signature);
 // Four characters, blanks added at the end ("RGB" is "RGB ").
 uint32_t ParseSignature(const std::string& text, const char* what);
+// The same, where a class or colour space signature of the ICC specification is written
+// in another case ("rgb", "LAB", "MNTR"): the signature as headers store it.
+uint32_t ParseKnownSignature(const std::string& text, const char* what);
 
 // An open profile, closed when it goes.
 class OpenedProfile {
