@@ -53,8 +53,9 @@ void KoString::Assign(const char* text, uint32_t count) {
   if (count == 0) {
     if (ownsBuffer) ReleaseBuffer();
     length = 0;
-    // A fixed buffer keeps its place and now holds the empty text.
-    if (buffer != nullptr) buffer[0] = '\0';
+    // A fixed buffer keeps its place and now holds the empty text; one of no
+    // bytes at all has no room even for the NUL.
+    if (buffer != nullptr && capacity > 0) buffer[0] = '\0';
     return;
   }
   if (count + 1 > capacity) {

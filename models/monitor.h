@@ -70,9 +70,9 @@ float KaEstimateGamma(const uint16_t* entries, int16_t count);
 // The two transforms between an identity space and the context's monitor
 // profile; 0 on success.
 uint32_t KaCreateMonitorTransforms();
-// Makes the monitor's profile transforms anew when the colour-management
-// modules were rebound since they were made (they answer failure then); on
-// failure they are dropped and the matrices serve.
+// Makes the monitor's profile transforms anew, by setting the monitor up
+// again, when the colour-management modules were rebound since they were made
+// (they answer failure then); without them the matrices serve.
 void KaRenewMonitorTransforms();
 // Deletes the context's monitor transforms and clears their fields.
 void KaReleaseMonitorTransforms();

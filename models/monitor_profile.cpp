@@ -116,6 +116,8 @@ void KaRenewMonitorTransforms() {
     if (field != 0 && KuIccTransformIsStale(static_cast<KuTransform*>(KaHandlePointer(field)))) stale = true;
   }
   if (!stale) return;
+  // Set up again from the system monitor profile, which is closed by now.
   KaReleaseMonitorTransforms();
-  KaCreateMonitorTransforms();
+  KaBool changed;
+  KaSetupMonitor(&changed);
 }

@@ -98,6 +98,16 @@ TEST_F(DefaultMonitor, AProfileWithoutADescriptionGivesAnEmptyName) {
   EXPECT_EQ(name.GetLength(), 0u);
 }
 
+// A host's string over a buffer of no bytes: the failure leaves it alone.
+TEST_F(DefaultMonitor, AHostStringOfNoCapacityIsNotWrittenInto) {
+  char storage[2] = {'g', 'g'};
+  KoStringFields fields = {0, storage, 0, 0};
+  EXPECT_EQ(KuIccGetDefaultMonitorName(reinterpret_cast<KoString*>(&fields)), 2u);
+  EXPECT_EQ(storage[0], 'g');
+  EXPECT_EQ(fields.length, 0u);
+  EXPECT_EQ(fields.buffer, storage);
+}
+
 TEST_F(DefaultMonitor, NullArgumentsFail) {
   EXPECT_EQ(KuIccGetDefaultMonitorProfile(nullptr), 2u);
   EXPECT_EQ(KuIccGetDefaultMonitorName(nullptr), 2u);

@@ -324,6 +324,23 @@ TEST_F(ProfileEdit, AFileDeletedOrReplacedWhileOpenIsNotWrittenBack) {
   EXPECT_EQ(ReadAll(path), ReadAll(kGhostscriptSrgb));
 }
 
+TEST_F(ProfileEdit, AStoreRefusedOnAReadOnlyHandleChangesNothingInMemory) {
+  HPROFILE profile = Open(Copy(kArgyllSrgb), 2);
+  ASSERT_NE(profile, nullptr);
+  const Bytes desc = Element(profile, KuSignature("desc"));
+  const Bytes red = Element(profile, KuSignature("rTRC"));
+  // A longer name, a smaller curve and a new tag: each refused, none sized.
+  EXPECT_EQ(KuIccSetName(profile, "a name longer than the description there is", 0), 2u);
+  const Bytes record = CurveRecord(1);
+  EXPECT_EQ(KuIccSetProfileCurve(profile, KuSignature("rTRC"), record.data()), 2u);
+  const CIEXYZ white{63190, 65536, 54061};
+  EXPECT_EQ(KuIccSetPrimary(profile, KuSignature("zzzz"), &white), 2u);
+  EXPECT_EQ(Element(profile, KuSignature("desc")), desc);
+  EXPECT_EQ(Element(profile, KuSignature("rTRC")), red);
+  EXPECT_EQ(Element(profile, KuSignature("gTRC")), red);
+  EXPECT_FALSE(KuIccProfileElementExists(profile, KuSignature("zzzz")));
+}
+
 // ---------------------------------------------------------------- stale bytes
 
 TEST_F(ProfileEdit, ARewriteBetweenTwoReadsIsSeenByTheSecond) {
