@@ -71,8 +71,9 @@ std::vector<Tag> ReadTags(const KuProfileRecord* record, size_t fileSize) {
     uint32_t count = size;
     const KuStatus read = size > 0 ? KuProfileGetElement(record, tag.entry.signature, 0, &count, tag.bytes.data()) : kKuOk;
     // Only an element cut short by the end of the file fails to read, and then
-    // its reads fail whole.
-    const bool cutShort = uint64_t{tag.entry.offset} + tag.entry.size > fileSize;
+    // its reads fail whole. Lookups find the first entry of a signature.
+    const KuTagEntry& found = record->tagTable[KuProfileFindTag(*record, tag.entry.signature)];
+    const bool cutShort = uint64_t{found.offset} + found.size > fileSize;
     if ((read != kKuOk) != (cutShort && size > 0)) abort();
     if (read == kKuOk && count != size) abort();
     tag.readable = read == kKuOk;
