@@ -138,6 +138,37 @@ std::vector<COLOR> Colors(uint32_t count) {
   return colors;
 }
 
+// How far the module's words lie from lcms2's whole pipeline on the same
+// profiles, colour by colour. The module reads version 2 Lab words as the
+// nearest version 4 ones; lcms2 is given those.
+int WorstUnits(int64_t pair, const std::vector<COLOR>& input, const std::vector<COLOR>& output) {
+  LcmsPair profiles;
+  OpenLcmsPair(pair, &profiles);
+  const cmsUInt32Number inFormat = pair == kLabToPrinter ? TYPE_Lab_16 : profiles.inFormat;
+  cmsHTRANSFORM exact = cmsCreateTransform(profiles.source, inFormat, profiles.destination, profiles.outFormat, 0,
+                                           cmsFLAGS_NOOPTIMIZE);
+  if (exact == nullptr) return -1;
+  const uint32_t inChannels = T_CHANNELS(inFormat);
+  const uint32_t outChannels = T_CHANNELS(profiles.outFormat);
+  std::vector<uint16_t> words;
+  for (const COLOR& color : input) {
+    for (uint32_t c = 0; c < inChannels; ++c) {
+      const uint32_t v4 = (uint32_t{color.words[c]} * 257 + 128) / 256;
+      words.push_back(pair == kLabToPrinter ? static_cast<uint16_t>(std::min<uint32_t>(v4, 0xFFFF)) : color.words[c]);
+    }
+  }
+  std::vector<uint16_t> expected(input.size() * outChannels);
+  cmsDoTransform(exact, words.data(), expected.data(), static_cast<cmsUInt32Number>(input.size()));
+  cmsDeleteTransform(exact);
+  int worst = 0;
+  for (size_t i = 0; i < output.size(); ++i) {
+    for (uint32_t c = 0; c < outChannels; ++c) {
+      worst = std::max(worst, std::abs(int{output[i].words[c]} - int{expected[i * outChannels + c]}));
+    }
+  }
+  return worst;
+}
+
 void BM_KuIccCreateTransform(benchmark::State& state) {
   if (!BindModule()) return state.SkipWithError("no colour-matching module");
   LibraryPair profiles;
@@ -207,6 +238,7 @@ void BM_KuIccMatchColors(benchmark::State& state) {
     benchmark::DoNotOptimize(colors.data());
   }
   KuIccDeleteTransform(transform);
+  state.counters["worst_units"] = WorstUnits(state.range(0), input, colors);
   state.SetItemsProcessed(state.iterations() * kBatch);
   state.SetLabel(PairName(state.range(0)));
 }
