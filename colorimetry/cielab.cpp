@@ -1,9 +1,20 @@
 // CIELAB and its LCh form, relative to the white of the current context.
+#include <cstdint>
+
 #include "colorimetry/cie_math.h"
 #include "frame/record.h"
 #include "tintex/tintex.h"
 
 using namespace cie;
+
+namespace {
+
+// Two doubles side by side (SSE2 on x86-64): each lane is computed exactly as
+// it would be alone, in about half the instructions.
+typedef double Pair __attribute__((vector_size(16)));
+typedef int64_t Mask __attribute__((vector_size(16)));
+
+}  // namespace
 
 extern "C" {
 
@@ -30,16 +41,16 @@ float* KaLabToXYZ(float* xyz, const float* lab) {
   // Fetched first, so that nothing computed has to be kept across the call.
   const float* white = KaGetContext()->white;
   const Luminance y = FromLightness(lab[0]);
-  const double fx = y.fy + lab[1] / 500.0;
-  const double fz = y.fy - lab[2] / 200.0;
+  // fx = fy + a/500 and fz = fy - b/200 side by side.
+  const Pair f = Pair{y.fy, y.fy} + Pair{lab[1], -lab[2]} / Pair{500.0, 200.0};
   // The branch is chosen on the linear candidate, not on f itself.
-  const double tx = (fx - kOffset) * kInverseSlope;
-  const double tz = (fz - kOffset) * kInverseSlope;
-  const double xr = tx > kEpsilon ? fx * fx * fx : tx;
-  const double zr = tz > kEpsilon ? fz * fz * fz : tz;
-  xyz[0] = static_cast<float>(white[0] * xr);
+  const Pair t = (f - kOffset) * kInverseSlope;
+  const Mask cube = t > kEpsilon;
+  const Pair r = (Pair)(((Mask)(f * f * f) & cube) | ((Mask)t & ~cube));
+  const Pair xz = Pair{white[0], white[2]} * r;
+  xyz[0] = static_cast<float>(xz[0]);
   xyz[1] = static_cast<float>(white[1] * y.yr);
-  xyz[2] = static_cast<float>(white[2] * zr);
+  xyz[2] = static_cast<float>(xz[1]);
   return xyz;
 }
 
