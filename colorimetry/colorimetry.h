@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/ko_string.h"
 #include "tintex/tintex.h"
@@ -18,6 +19,11 @@ void KaSetObserverTables(const float* tables);
 // 32 floats into the context's illuminant; answers whether the monitor adaptation switch changed.
 bool KaSetIlluminantTables(const float* spectrum);
 void KaRebuildWeights();
+// Whether an illuminant spectrum gives, under the 96 observer floats, a white
+// whose X, Y and Z are finite and positive, with finite weights throughout.
+bool KaGivesUsableWhite(const float* observer, const float* illuminant);
+// The 96 floats of a built-in observer table; false when there is none of that name.
+bool KaReadBuiltInObserver(const char* name, float* tables);
 
 // 25 × the plain observer sums: the integration of spectrumType 4.
 float* KaUnweightedSpectrumToXYZ(float* xyz, const float* spectrum);
@@ -47,3 +53,9 @@ bool KaSelectIlluminant(const char* tag);
 
 // The directory of the library module (empty when it cannot be found).
 KoString KaModuleDirectory();
+// Length of the directory part of a path: up to its last separator that is a
+// character of its own, not the trail byte of a double-byte character.
+uint32_t KaDirectoryLength(const char* path);
+// Where data files (*.CSI, *.CSF) are looked for, in this order: the library's
+// directory, then the user's data directory. Those that cannot be found are left out.
+std::vector<KoString> KaDataDirectories();

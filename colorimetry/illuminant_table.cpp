@@ -77,47 +77,45 @@ bool AddBuiltIn(const char* tag) {
   return AddEntry(tag, resource.data);
 }
 
-// The whole file and a NUL after it, or null. The caller frees it.
-char* ReadWholeFile(const std::string& path) {
-  const platform::FileHandle file = platform::CreateFile(path.c_str(), platform::kGenericRead, platform::kShareRead,
-                                                         platform::kOpenExisting);
-  if (file == platform::kInvalidFile) return nullptr;
-  char* data = nullptr;
-  const uint32_t size = platform::GetFileSize(file);
-  if (size != platform::kInvalidFileSize) data = static_cast<char*>(std::malloc(size_t{size} + 1));
-  uint32_t read = 0;
-  if (data != nullptr && platform::ReadFile(file, data, size, &read)) {
-    data[read] = '\0';
-  } else {
-    std::free(data);
-    data = nullptr;
+// Whether an illuminant has a white under every built-in observer.
+bool GivesUsableWhites(const float* spectrum) {
+  float observer[3 * kKaSpectrumSamples];
+  for (const char* name : {"CIE1931", "CIE1964"}) {
+    if (KaReadBuiltInObserver(name, observer) && !KaGivesUsableWhite(observer, spectrum)) return false;
   }
-  platform::CloseHandle(file);
-  return data;
+  return true;
 }
 
-// A file's entry; the tag is its name up to the last ".".
-bool AddFile(const std::string& directory, const char* fileName) {
-  char* text = ReadWholeFile(directory + platform::kPathSeparator + fileName);
-  if (text == nullptr) return false;
+// A file's entry; the tag is its name up to the last ".". A file that cannot
+// be read or parsed is skipped; one whose white would be unusable (not finite
+// and positive) is skipped with a message.
+void AddFile(const KoString& directory, const char* fileName) {
+  KoString path(directory);
+  const char separator[] = {platform::kPathSeparator, '\0'};
+  path.Append(separator);
+  path.Append(fileName);
+  std::string text;
+  try {
+    text = KoReadDataFile(path);
+  } catch (KoException&) {
+    return;
+  }
   const std::string name(fileName);
-  const bool added = AddEntry(name.substr(0, name.rfind('.')).c_str(), text);
-  std::free(text);
-  return added;
+  if (!AddEntry(name.substr(0, name.rfind('.')).c_str(), text.c_str())) return;
+  if (!GivesUsableWhites(gTable[gCount - 1].text.spectrum)) {
+    --gCount;
+    KoDataFileException(path, KoDataFileException::kUnusableWhite).ReportError();
+  }
 }
 
-void AddFiles() {
-  const KoString directory = KaModuleDirectory();
-  // Without a directory there is nothing beside the library to read.
-  if (directory.GetLength() == 0) return;
-  const std::string folder(directory.GetText());
-  const std::string pattern = folder + platform::kPathSeparator + "*.CSI";
+void AddFiles(const KoString& directory) {
+  const std::string pattern = std::string(directory.GetText()) + platform::kPathSeparator + "*.CSI";
   platform::FindData found;
   const platform::FindHandle search = platform::FindFirstFile(pattern.c_str(), &found);
   if (search == platform::kInvalidFind) return;
   do {
     if (Full()) break;  // the files still listed are left out
-    AddFile(folder, found.fileName);
+    AddFile(directory, found.fileName);
   } while (platform::FindNextFile(search, &found));
   platform::FindClose(search);
 }
@@ -137,7 +135,8 @@ bool KaLoadIlluminants() {
   if (gTable == nullptr) return false;
   gCapacity = kInitialCapacity;
   if (!AddBuiltIn("D65") || !AddBuiltIn("D50")) return false;
-  AddFiles();
+  // Beside the library first, then the user's own.
+  for (const KoString& directory : KaDataDirectories()) AddFiles(directory);
   return true;
 }
 
@@ -206,8 +205,10 @@ KaBool KaGetIlluminantName(char* name) {
 KaBool KaSetIlluminantCoeffs(const VuDerev* color) {
   float spectrum[kKaSpectrumSamples];
   std::memcpy(spectrum, color->spectrum, sizeof spectrum);
-  // A spectrum without a positive sample has no normalised form: the context keeps its illuminant.
-  if (!Normalise(spectrum)) return 0;
+  // A spectrum without a positive sample has no normalised form, and one whose
+  // white is not finite and positive would poison every conversion: the context
+  // keeps its illuminant.
+  if (!Normalise(spectrum) || !KaGivesUsableWhite(&KaGetContext()->xyzCoeffs[0][0], spectrum)) return 0;
   return KaSetIlluminantTables(spectrum) ? 1 : 0;
 }
 

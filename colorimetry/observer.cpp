@@ -41,12 +41,16 @@ bool KaReadObserverText(const char* text, uint32_t length, float* tables) {
   return true;
 }
 
-bool KaLoadObserver(const char* name) {
+bool KaReadBuiltInObserver(const char* name, float* tables) {
   platform::ResourceData resource{};
   if (!platform::FindResource(platform::ThisModule(), platform::kResourceObserver, name, &resource)) return false;
-  float tables[kTableValues];
   const auto length = static_cast<uint32_t>(strnlen(resource.data, resource.size));
-  if (!KaReadObserverText(resource.data, length, tables)) return false;
+  return KaReadObserverText(resource.data, length, tables);
+}
+
+bool KaLoadObserver(const char* name) {
+  float tables[kTableValues];
+  if (!KaReadBuiltInObserver(name, tables)) return false;
   KaSetObserverTables(tables);
   char* stored = KaGetContext()->xyzCoeffsName;
   const size_t copied = strnlen(name, sizeof KaGetContext()->xyzCoeffsName - 1);

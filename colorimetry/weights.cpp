@@ -28,19 +28,27 @@ bool IsD50Like(const float* white) {
          std::fabs(static_cast<double>(white[2]) - kD50White[2]) < kD50Tolerance;
 }
 
+// The weights x̄S, ȳS, z̄S of an illuminant S under the observer tables, and
+// their sums.
+void Weigh(const float (*observer)[kKaSpectrumSamples], const float* illuminant,
+           float (*weighted)[kKaSpectrumSamples], double* sums) {
+  for (int c = 0; c < 3; ++c) {
+    sums[c] = 0;
+    for (int i = 0; i < kKaSpectrumSamples; ++i) {
+      const double product = static_cast<double>(observer[c][i]) * illuminant[i];
+      weighted[c][i] = static_cast<float>(product);
+      sums[c] += product;
+    }
+  }
+}
+
 }  // namespace
 
 void KaRebuildWeights() {
   KaContext* context = KaGetContext();
-  double sums[3] = {0, 0, 0};
-  for (int c = 0; c < 3; ++c) {
-    for (int i = 0; i < kKaSpectrumSamples; ++i) {
-      const double product = static_cast<double>(context->xyzCoeffs[c][i]) * context->illuminantCoeffs[i];
-      context->weightedCoeffs[c][i] = static_cast<float>(product);
-      sums[c] += product;
-    }
-    context->weightSums[c] = static_cast<float>(sums[c]);
-  }
+  double sums[3];
+  Weigh(context->xyzCoeffs, context->illuminantCoeffs, context->weightedCoeffs, sums);
+  for (int c = 0; c < 3; ++c) context->weightSums[c] = static_cast<float>(sums[c]);
   const double k = sums[1] == 0 ? 0.0 : 100.0 / sums[1];
   context->normFactor = static_cast<float>(k);
   context->white[0] = static_cast<float>(k * sums[0]);
@@ -53,6 +61,26 @@ void KaRebuildWeights() {
     context->normFactor = 1.0f;
     std::memcpy(context->weightSums, kD50White, sizeof kD50White);
   }
+}
+
+bool KaGivesUsableWhite(const float* observer, const float* illuminant) {
+  const auto* tables = reinterpret_cast<const float(*)[kKaSpectrumSamples]>(observer);
+  float weighted[3][kKaSpectrumSamples];
+  double sums[3];
+  Weigh(tables, illuminant, weighted, sums);
+  for (const auto& row : weighted) {
+    for (float weight : row) {
+      if (!std::isfinite(weight)) return false;
+    }
+  }
+  if (!(std::isfinite(sums[1]) && sums[1] > 0)) return false;
+  // The white as stored: single-precision X and Z scaled to Y = 100.
+  const double k = 100.0 / sums[1];
+  for (double sum : {sums[0], sums[2]}) {
+    const float value = static_cast<float>(k * sum);
+    if (!(std::isfinite(value) && value > 0)) return false;
+  }
+  return std::isfinite(static_cast<float>(k));
 }
 
 bool KaSetIlluminantTables(const float* spectrum) {

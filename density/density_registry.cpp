@@ -3,6 +3,7 @@
 // tag, name, mode tag or mode name wins, so a file cannot replace a status.
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "colorimetry/colorimetry.h"
@@ -22,7 +23,6 @@ KaDensityRegistry* gRegistry = nullptr;
 
 constexpr uint32_t kBuiltInTags[] = {0x44465354u /* DFST */, 0x4446534Du /* DFSM */,
                                      0x44465345u /* DFSE */, 0x44465341u /* DFSA */};
-constexpr uint32_t kFileBufferSize = 8192;
 
 bool SameName(const KoString& a, const KoString& b) {
   return KoString::Compare(a.GetText(), b.GetText(), false, -1, -1) == 0;
@@ -58,25 +58,19 @@ std::unique_ptr<KaDensityFilter> ParseFilter(const char* text, uint32_t length) 
   return parser.Parse();
 }
 
-// Every CSF file of the directory in the order listed; the first that cannot
-// be read or parsed throws, and the files after it are not read.
+// Every CSF file of the directory in the order listed. A file that cannot be
+// read or parsed is reported and skipped; the files after it are still read.
 void AddFilterFiles(const KoString& directory) {
   KoExtensionIterator files(directory.GetText(), "CSF");
   files.First();
-  // One buffer for every file; it grows to the largest and never shrinks.
-  std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kFileBufferSize);
-  uint32_t capacity = kFileBufferSize;
   while (files.IsValid()) {
-    KoFile file = files.Next();
-    file.Open();
-    const uint32_t size = file.GetSize();
-    if (size > capacity) {
-      buffer = std::make_unique<char[]>(size);
-      capacity = size;
+    const KoFile file = files.Next();
+    try {
+      const std::string text = KoReadDataFile(file.GetName());
+      KaDensityRegister(ParseFilter(text.data(), static_cast<uint32_t>(text.size())));
+    } catch (KoException& exception) {
+      exception.ReportError();
     }
-    file.Read(buffer.get(), size);
-    KaDensityRegister(ParseFilter(buffer.get(), size));
-    file.Close();
   }
 }
 
@@ -121,9 +115,8 @@ bool KaDensitySetup(bool builtInFiltersOnly) {
     }
   }
   if (builtInFiltersOnly) return true;
-  // Without a directory there is nothing beside the library to read.
-  const KoString directory = KaModuleDirectory();
-  if (directory.GetLength() != 0) AddFilterFiles(directory);
+  // Beside the library first, then the user's own.
+  for (const KoString& directory : KaDataDirectories()) AddFilterFiles(directory);
   return true;
 }
 

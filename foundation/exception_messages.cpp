@@ -100,6 +100,15 @@ KoString* KoFileException::BuildMessage() {
       Format(LoadMessage("KoFileException", resource), kFileMessageSize, arguments));
 }
 
+KoDataFileException::KoDataFileException(const KoString& fileName, int16_t number)
+    : KoFileException(fileName, number, 0) {}
+
+KoString* KoDataFileException::BuildMessage() {
+  const int16_t resource = GetNumber() == kTooLarge ? 1 : GetNumber() == kUnusableWhite ? 2 : 0;
+  const KoMessageArgument arguments[] = {KoMessageArgument::Text(GetFileName().GetText())};
+  return StoreMessage(Format(LoadMessage("KoDataFileException", resource), kFileMessageSize, arguments));
+}
+
 KaDensLexException::KaDensLexException(int16_t number) : KoException(number, 0) {}
 
 KoString* KaDensLexException::BuildMessage() {

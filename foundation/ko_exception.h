@@ -9,6 +9,17 @@
 #include "platform/platform.h"
 #include "tintex/foundation.h"
 
+// A data file (illuminant or density filter file) the library will not use,
+// though it could be read. Caught inside the library; hosts never see it.
+class KoDataFileException : public KoFileException {
+ public:
+  static constexpr int16_t kTooLarge = 1;       // over the data-file limit
+  static constexpr int16_t kUnusableWhite = 2;  // an illuminant whose white is not finite and positive
+
+  KoDataFileException(const KoString& fileName, int16_t number);
+  KoString* BuildMessage() override;
+};
+
 // A modal message box; on Linux the platform logs it and answers the default.
 class KoMessageBox {
  public:

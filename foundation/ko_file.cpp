@@ -88,3 +88,29 @@ void KoFile::SetPosition(int32_t distance, uint32_t method) {
     Fail(kErrorPosition);
   }
 }
+
+std::string KoReadDataFile(const KoString& path) {
+  const platform::FileHandle file =
+      platform::CreateFile(path.GetText(), platform::kGenericRead, platform::kShareRead, platform::kOpenExisting);
+  if (file == platform::kInvalidFile) {
+    throw KoFileException(path, KoFile::kErrorOpen, static_cast<int32_t>(platform::GetLastError()));
+  }
+  // Closes the file on every way out.
+  struct Closer {
+    platform::FileHandle file;
+    ~Closer() { platform::CloseHandle(file); }
+  } closer{file};
+  const uint32_t size = platform::GetFileSize(file);
+  if (size == platform::kInvalidFileSize) {
+    throw KoFileException(path, KoFile::kErrorSize, static_cast<int32_t>(platform::GetLastError()));
+  }
+  if (size > kKoDataFileLimit) throw KoDataFileException(path, KoDataFileException::kTooLarge);
+  std::string text(size, '\0');
+  uint32_t read = 0;
+  if (!platform::ReadFile(file, text.data(), size, &read)) {
+    throw KoFileException(path, KoFile::kErrorRead, static_cast<int32_t>(platform::GetLastError()));
+  }
+  text.resize(read);
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return text;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/ko_string.h"
 #include "platform/platform.h"
@@ -21,6 +22,7 @@ class KoFile {
   static constexpr int16_t kErrorOpen = 3;
   static constexpr int16_t kErrorSize = 4;
   static constexpr int16_t kErrorRead = 5;
+  static constexpr int16_t kErrorWrite = 6;
   static constexpr int16_t kErrorPosition = 7;
 
   KoFile(const char* name, int32_t mode);  // a null name is empty
@@ -105,3 +107,13 @@ class KoExtensionIterator : public KoDirectoryIterator {
  private:
   KoString extension;
 };
+
+// The largest data file the library reads whole.
+inline constexpr uint32_t kKoDataFileLimit = uint32_t{16} << 20;
+
+// The whole text of an existing file (never created), without a leading UTF-8
+// byte-order mark: how the library reads its data files. Throws
+// KoFileException: 3 when it cannot be opened (a missing file, a dangling
+// link, a FIFO or device), 4 or 5 when it cannot be sized or read, and
+// KoDataFileException kTooLarge when it is larger than kKoDataFileLimit.
+std::string KoReadDataFile(const KoString& path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr uint32_t kDllProcessDetach = 0;
 inline constexpr uint32_t kDllProcessAttach = 1;
@@ -10,3 +11,9 @@ inline constexpr uint32_t kDllThreadAttach = 2;
 inline constexpr uint32_t kDllThreadDetach = 3;
 
 extern "C" int DllMain(void* module, uint32_t reason, void* reserved);
+
+// Why the last process attach failed, as "step: cause"; empty when it did not.
+const char* KaStartUpFailure();
+
+// KaInitFromPrefs, saying why when it answers 0. May throw std::bad_alloc.
+uint8_t KaInitFromPrefsWithCause(std::string* cause);

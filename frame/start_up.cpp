@@ -1,19 +1,40 @@
+#include <string>
+
 #include "density/density.h"
 #include "frame/context.h"
+#include "frame/dll_main.h"
 #include "frame/preferences.h"
 #include "models/monitor.h"
+
+uint8_t KaInitFromPrefsWithCause(std::string* cause) {
+  // Without the preferences path the library never finished loading.
+  if (KaPreferencesPath()[0] == '\0') {
+    *cause = "the library did not find its own path";
+    return 0;
+  }
+  char observer[32];
+  KaLoadObserverName(observer);
+  char illuminant[32];
+  if (!KaReadIlluminantPref(illuminant)) {
+    *cause = "the \"illuminant\" key of the preferences is empty";
+    return 0;
+  }
+  const uint16_t deltaESpace = KaReadDeltaESpacePref();
+  if (KaInitContext(illuminant, observer, deltaESpace, false)) return 1;
+  *cause = "neither the observer nor the illuminant could be loaded";
+  return 0;
+}
 
 extern "C" {
 
 uint8_t KaInitFromPrefs(void) {
-  // Without the preferences path the library never finished loading.
-  if (KaPreferencesPath()[0] == '\0') return 0;
-  char observer[32];
-  KaLoadObserverName(observer);
-  char illuminant[32];
-  if (!KaReadIlluminantPref(illuminant)) return 0;
-  const uint16_t deltaESpace = KaReadDeltaESpacePref();
-  return KaInitContext(illuminant, observer, deltaESpace, false) ? 1 : 0;
+  try {
+    std::string cause;
+    return KaInitFromPrefsWithCause(&cause);
+  } catch (...) {
+    // Out of memory part of the way: the host hears of a failed initialisation.
+    return 0;
+  }
 }
 
 void KaShutdown(void) {

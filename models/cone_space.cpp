@@ -29,7 +29,7 @@ float* Apply(const float* m, float* out, const float* in) {
   return out;
 }
 
-KaVonKriesCache cache{};
+thread_local KaVonKriesCache cache{};
 
 }  // namespace
 

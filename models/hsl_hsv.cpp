@@ -73,7 +73,7 @@ float* KaRGBToHSL(float* hsl, const KaRGBColor* rgb) {
   return hsl;
 }
 
-// No clamping: S above 1 gives channels outside 0..255.
+// Channels are clamped to 0..255: S above 1 or L outside 0..1 saturate.
 KaRGBColor* KaHSLToRGB(KaRGBColor* rgb, const float* hsl) {
   const double h = hsl[0];
   const double s = hsl[1];
@@ -86,9 +86,9 @@ KaRGBColor* KaHSLToRGB(KaRGBColor* rgb, const float* hsl) {
     channel[1] = KaHSLChannel(m1, m2, h);
     channel[2] = KaHSLChannel(m1, m2, h - 120.0);
   }
-  rgb->r = KaTruncateToWord(255.0 * channel[0] + 0.5);
-  rgb->g = KaTruncateToWord(255.0 * channel[1] + 0.5);
-  rgb->b = KaTruncateToWord(255.0 * channel[2] + 0.5);
+  rgb->r = KaTruncateToByte(255.0 * channel[0] + 0.5);
+  rgb->g = KaTruncateToByte(255.0 * channel[1] + 0.5);
+  rgb->b = KaTruncateToByte(255.0 * channel[2] + 0.5);
   return rgb;
 }
 
@@ -143,17 +143,17 @@ float* KaRGBToHSV(float* hsv, const KaRGBColor* rgb) {
 }
 
 // A hue outside 0 <= H < 256 is wrapped onto the circle; S and V outside
-// 0..255 give channels outside 0..255.
+// 0..255 saturate the channels at 0 or 255.
 KaRGBColor* KaHSVToRGB(KaRGBColor* rgb, const float* hsv) {
   const double v = std::trunc(static_cast<double>(hsv[2]));
   const double s = hsv[1] * kInverse255;
   const double h6 = WrapHsvHue(hsv[0]) * kHsvToSextant;
   const int sextant = static_cast<int16_t>(h6);
   const double f = h6 - sextant;
-  const uint16_t vw = KaTruncateToWord(v);
-  const uint16_t p = KaTruncateToWord((1.0 - s) * v + 0.5);
-  const uint16_t q = KaTruncateToWord((1.0 - f * s) * v + 0.5);
-  const uint16_t t = KaTruncateToWord((1.0 - (1.0 - f) * s) * v + 0.5);
+  const uint16_t vw = KaTruncateToByte(v);
+  const uint16_t p = KaTruncateToByte((1.0 - s) * v + 0.5);
+  const uint16_t q = KaTruncateToByte((1.0 - f * s) * v + 0.5);
+  const uint16_t t = KaTruncateToByte((1.0 - (1.0 - f) * s) * v + 0.5);
   switch (sextant) {
     case 0: *rgb = {vw, t, p}; break;
     case 1: *rgb = {q, vw, p}; break;

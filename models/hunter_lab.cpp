@@ -13,10 +13,12 @@ float* KaXYZToHunterLab(float* lab, const float* xyz) {
     lab[0] = lab[1] = lab[2] = 0.0f;
     return lab;
   }
+  // Read before writing: the result may be the input array.
+  const double x = xyz[0], z = xyz[2];
   const double root = std::sqrt(y);
   lab[0] = static_cast<float>(10.0 * root);
-  lab[1] = static_cast<float>(17.5 * (1.02 * xyz[0] - y) / root);
-  lab[2] = static_cast<float>(7.0 * (y - 0.847 * xyz[2]) / root);
+  lab[1] = static_cast<float>(17.5 * (1.02 * x - y) / root);
+  lab[2] = static_cast<float>(7.0 * (y - 0.847 * z) / root);
   return lab;
 }
 

@@ -23,15 +23,20 @@ inline int32_t KaTruncate(double value) {
   return static_cast<int32_t>(value);
 }
 
-// The same, kept to its low 16 bits as a 16-bit store of the integer keeps them.
-inline uint16_t KaTruncateToWord(double value) { return static_cast<uint16_t>(KaTruncate(value)); }
+// Truncation into the device range 0..255: values below 0 and NaN give 0,
+// values above 255 give 255.
+inline uint16_t KaTruncateToByte(double value) {
+  if (!(value > 0.0)) return 0;
+  return value >= 255.0 ? 255 : static_cast<uint16_t>(value);
+}
 
 // The channel function of the HSL inverse; hue in degrees, any value.
 double KaHSLChannel(double m1, double m2, double hue);
 
-// The process-wide cone-ratio cache of KaVonKriesAdapt: the last pair of
-// whites (compared as raw bytes) and their ratios. All zero before the first
-// adaptation.
+// The cone-ratio cache of KaVonKriesAdapt: the last pair of whites (compared
+// as raw bytes) and their ratios. One per thread, so that threads converting
+// separate records never see each other's half-written pair. All zero before
+// the thread's first adaptation.
 struct KaVonKriesCache {
   float from[3];
   float to[3];

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "frame/context_handles.h"
+#include "models/models.h"
 #include "models/monitor.h"
 
 namespace {
@@ -26,8 +27,8 @@ KuTransform* ProfileTransform(const KaContext* context, const uint32_t KaContext
 }
 
 uint16_t DeviceValue(const uint8_t* curve, float linear) {
-  // Rounded by truncation of v + 0.5; the index wraps at 256.
-  const int index = static_cast<int>(static_cast<double>(linear) + 0.5) & 255;
+  // Rounded by truncation of v + 0.5; the index wraps at 256. NaN reads entry 0.
+  const int index = KaTruncate(static_cast<double>(linear) + 0.5) & 255;
   return curve[index];
 }
 

@@ -5,6 +5,7 @@
 // POSIX backend in platform/posix stands them in on Linux.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,7 +16,13 @@ namespace platform {
 
 // Separator between a directory and a file name on this platform.
 inline constexpr char kPathSeparator = '/';
+// Room for a path with its NUL. Windows' limit is 260; here the system's own,
+// so that a library in a deep directory still finds its files.
+#ifdef _WIN32
 inline constexpr uint32_t kMaxPath = 260;
+#else
+inline constexpr uint32_t kMaxPath = PATH_MAX;
+#endif
 
 // Double-byte lead bytes of the system code page: none here (single bytes or UTF-8).
 bool IsDBCSLeadByte(uint8_t byte);
@@ -167,10 +174,30 @@ bool FindClose(FindHandle search);
 // and a NUL, answers the count copied.
 uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
                                  char* buffer, uint32_t size, const char* path);
-// Creates file, section and key as needed, keeps every other line, and replaces
-// the file atomically.
+// Creates file, section and key as needed and keeps every other line. A
+// symlink is followed and its target written; mode and owner are kept. The
+// file is replaced atomically where its directory can take a temporary file
+// and it has one link, else rewritten in place. A file without write
+// permission for this user (or without any write bit) is never replaced.
+// Files over 16 MiB are neither read nor written.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* path);
+
+// ---------------------------------------------------------------- per-user files
+
+// The user's own directories for the library, where Windows would virtualise
+// writes to a program's folder: kUserSettings is
+// ${XDG_CONFIG_HOME:-~/.config}/tintex, kUserData ${XDG_DATA_HOME:-~/.local/share}/tintex
+// (a relative XDG value is ignored). Copies at most size - 1 characters and a
+// NUL; answers the count copied, 0 when there is none (no HOME) or it does not fit.
+enum class UserDirectory { kUserSettings, kUserData };
+uint32_t GetUserDirectory(UserDirectory which, char* buffer, uint32_t size);
+// Whether this user may create files in the directory.
+bool IsDirectoryWritable(const char* path);
+// Whether the path names an existing regular file (a symlink is followed).
+bool IsRegularFile(const char* path);
+// Creates the directory and its missing parents; true when it exists afterwards.
+bool CreateDirectoryPath(const char* path);
 
 // ---------------------------------------------------------------- registry
 

@@ -9,9 +9,10 @@ namespace {
 
 __attribute__((constructor)) void ProcessAttach() {
   if (!DllMain(platform::ThisModule(), kDllProcessAttach, nullptr)) {
-    // dlopen cannot be failed from here: say so and stay loaded in the state
-    // the failed step left; KaInitFromPrefs keeps answering 0 while the cause remains.
-    std::fputs("Tintex: the library could not be initialised\n", stderr);
+    // dlopen cannot be failed from here: say which step failed and why, and
+    // stay loaded with the default context on the built-in defaults;
+    // KaInitFromPrefs keeps answering 0 while the cause remains.
+    std::fprintf(stderr, "Tintex: the library could not be initialised: %s\n", KaStartUpFailure());
   }
 }
 

@@ -6,22 +6,65 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
+#include "platform/platform.h"
 #include "platform/posix/file_creation.h"
 #include "platform/posix/text.h"
 
 namespace platform::posix {
 namespace {
 
-bool ReadAll(int fd, std::string* contents) {
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A line for the user when a file that exists is refused; the same path is
+// reported once in a row, since one start-up reads a file several times.
+void ReportRefused(const std::string& path, const char* why) {
+  static std::mutex mutex;
+  static std::string last;
+  {
+    std::lock_guard lock(mutex);
+    if (last == path) return;
+    last = path;
+  }
+  const std::string text = "the file '" + path + "' " + why + " and is not used.";
+  MessageBox(nullptr, text.c_str(), "Tintex", kMbOk | kMbIconExclamation);
+}
+
+// The whole of a regular file of at most kMaxProfileFileSize bytes. The open
+// never waits (a FIFO is refused, not read). False with errno set otherwise.
+bool ReadBounded(const std::string& path, std::string* contents) {
+  const int fd = OpenRegularFile(path.c_str(), O_RDONLY, 0);
+  if (fd < 0) {
+    if (errno == ENXIO) ReportRefused(path, "is not a regular file");
+    return false;
+  }
+  struct stat status;
+  int error = 0;
+  if (fstat(fd, &status) != 0) {
+    error = errno;
+  } else if (static_cast<uint64_t>(status.st_size) > kMaxProfileFileSize) {
+    error = EFBIG;
+  }
   char chunk[4096];
-  for (;;) {
+  while (error == 0) {
     const ssize_t got = read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
+    if (got < 0) error = errno;
+    if (got <= 0) break;
+    // The file may grow while it is read.
+    if (contents->size() + static_cast<size_t>(got) > kMaxProfileFileSize) error = EFBIG;
     contents->append(chunk, static_cast<size_t>(got));
   }
+  if (error == EFBIG) ReportRefused(path, "is larger than 16 MiB");
+  close(fd);
+  if (error != 0) {
+    contents->clear();
+    errno = error;
+    return false;
+  }
+  return true;
 }
 
 bool WriteAll(int fd, std::string_view contents) {
@@ -34,21 +77,44 @@ bool WriteAll(int fd, std::string_view contents) {
   return true;
 }
 
+// Rewrites an existing file through its own inode: links, mode and owner stay.
+bool WriteInPlace(const std::string& path, std::string_view contents) {
+  const int fd = OpenRegularFile(path.c_str(), O_WRONLY, 0);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, contents) && ftruncate(fd, static_cast<off_t>(contents.size())) == 0 && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  errno = error;
+  return ok;
+}
+
+// Gives a new file the mode and owner of the one it replaces; false when the
+// owner cannot be kept (not root, another user's file).
+bool TakeOver(int fd, const struct stat& original) {
+  struct stat created;
+  if (fstat(fd, &created) != 0) return false;
+  if ((created.st_uid != original.st_uid || created.st_gid != original.st_gid) &&
+      fchown(fd, original.st_uid, original.st_gid) != 0) {
+    return false;
+  }
+  return fchmod(fd, original.st_mode & 07777) == 0;
+}
+
 }  // namespace
 
 bool ProfileFile::Load(const std::string& path) {
   lines_.clear();
-  const int fd = OpenRegularFile(path.c_str(), O_RDONLY, 0);
-  if (fd < 0) return errno == ENOENT;
+  byteOrderMark_ = false;
   std::string contents;
-  const bool ok = ReadAll(fd, &contents);
-  const int error = errno;
-  close(fd);
-  if (!ok) {
-    errno = error;
-    return false;
-  }
+  if (!ReadBounded(path, &contents)) return errno == ENOENT;
   size_t start = 0;
+  if (contents.compare(0, 3, kByteOrderMark) == 0) {
+    byteOrderMark_ = true;
+    start = 3;
+  }
   while (start < contents.size()) {
     const size_t end = contents.find('\n', start);
     ProfileLine line;
@@ -67,18 +133,51 @@ bool ProfileFile::Load(const std::string& path) {
 }
 
 bool ProfileFile::Save(const std::string& path) const {
-  std::string contents;
+  std::string contents = byteOrderMark_ ? kByteOrderMark : "";
   for (const ProfileLine& line : lines_) contents += line.text + line.ending;
+  if (contents.size() > kMaxProfileFileSize) {
+    errno = EFBIG;
+    return false;
+  }
+  // A symlink is followed: its target is the file that changes.
+  std::string target = path;
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat original;
+  const bool exists = stat(target.c_str(), &original) == 0;
+  if (exists) {
+    if (!S_ISREG(original.st_mode)) {
+      errno = S_ISDIR(original.st_mode) ? EISDIR : EINVAL;
+      return false;
+    }
+    // A read-only file is refused for every user, as Windows does.
+    if ((original.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      errno = EACCES;
+      return false;
+    }
+    // A rename would split the file from its other names.
+    if (original.st_nlink > 1) return WriteInPlace(target, contents);
+  }
   std::string temporary;
-  const int fd = CreateTemporaryBeside(path, &temporary);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, contents);
+  const int fd = CreateTemporaryBeside(target, &temporary);
+  if (fd < 0) {
+    // The directory takes no new file; the file itself may still be written.
+    return exists && WriteInPlace(target, contents);
+  }
+  if (exists && !TakeOver(fd, original)) {
+    close(fd);
+    unlink(temporary.c_str());
+    return WriteInPlace(target, contents);
+  }
+  bool ok = WriteAll(fd, contents) && fsync(fd) == 0;
   int error = errno;
   if (close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
     ok = false;
     error = errno;
   }

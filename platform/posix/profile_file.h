@@ -14,15 +14,23 @@ struct ProfileLine {
   std::string ending;  // "\n", "\r\n" or "" (last line without one)
 };
 
+// Larger files are neither read nor written.
+inline constexpr size_t kMaxProfileFileSize = size_t{16} << 20;
+
 class ProfileFile {
  public:
   static constexpr size_t kNone = static_cast<size_t>(-1);
 
   // A missing file loads as an empty one; false when the file cannot be read
-  // (errno tells why).
+  // (errno tells why). Only regular files are read, without waiting on them;
+  // one over kMaxProfileFileSize or of another kind is refused with a message.
+  // A leading UTF-8 byte-order mark is kept aside and written back.
   bool Load(const std::string& path);
-  // Replaces the file atomically: a temporary file in the same directory,
-  // renamed over it. False (errno set) when it cannot be written.
+  // Writes the file the path names, following a symlink, keeping mode and
+  // owner: atomically (a temporary file renamed over it) where the directory
+  // takes one and the file has a single link, else in place. Refuses a file
+  // this user may not write or that has no write bit. False (errno set) when
+  // the text was not stored.
   bool Save(const std::string& path) const;
 
   // The header line of the first section of that name, or kNone.
@@ -45,6 +53,7 @@ class ProfileFile {
   void Insert(size_t at, std::string text);
 
   std::vector<ProfileLine> lines_;
+  bool byteOrderMark_ = false;
 };
 
 // The name of a "[name]" header line (blanks trimmed); false for other lines,

@@ -1,8 +1,6 @@
 // The registry as a text store: a section per key ("[HKEY_CURRENT_USER\path]")
 // holding name=value lines: name="text" (REG_SZ), name=dword:0000002a
 // (REG_DWORD), name=hex:01,ab (REG_BINARY).
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,20 +33,14 @@ constinit std::mutex gStoreMutex;
 
 std::optional<std::string> StorePath() {
   if (const char* path = std::getenv("TINTEX_REGISTRY"); path != nullptr && *path != '\0') return path;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
-    return std::string(config) + "/tintex/registry.ini";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::string(home) + "/.config/tintex/registry.ini";
-  }
-  return std::nullopt;
+  char directory[kMaxPath];
+  if (GetUserDirectory(UserDirectory::kUserSettings, directory, sizeof directory) == 0) return std::nullopt;
+  return std::string(directory) + "/registry.ini";
 }
 
 bool CreateParentDirectories(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    if (mkdir(path.substr(0, slash).c_str(), 0777) != 0 && errno != EEXIST) return false;
-  }
-  return true;
+  const size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos || CreateDirectoryPath(path.substr(0, slash).c_str());
 }
 
 bool LoadStore(ProfileFile* store) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kLoadFailure[] = "Tintex: the library could not be initialised\n";
+constexpr char kLoadFailure[] = "Tintex: the library could not be initialised: ";
 
 std::string Ini(const std::string& lines) { return "[general]\n" + lines; }
 
@@ -57,6 +57,24 @@ void ExpectWhite(const KaContext* context, float x, float y, float z) {
   EXPECT_NEAR(context->white[0], x, 1e-3);
   EXPECT_EQ(context->white[1], y);
   EXPECT_NEAR(context->white[2], z, 1e-3);
+}
+
+// After a failed start-up the library answers every call from the built-in
+// defaults: CIE1931, D65 and delta-E*ab, and colours convert to finite values.
+void ExpectBuiltInDefaults(host::Library& library) {
+  const KaContext* context = library.Find<KaContext*()>("KaGetContext")();
+  ASSERT_NE(context, nullptr);
+  EXPECT_EQ(context->contextSize, 2804);
+  EXPECT_STREQ(context->xyzCoeffsName, "CIE1931");
+  EXPECT_STREQ(context->illuminantTag, "D65");
+  ExpectWhite(context, 95.02414f, 100.0f, 108.73967f);
+  EXPECT_EQ(context->deltaESpace, 7);
+  VuDerev color{};
+  const float lab[3] = {50, 20, -30};
+  library.Find<void(VuDerev*, const float*)>("KaSetLab")(&color, lab);
+  float back[3] = {};
+  library.Find<void(const VuDerev*, float*)>("KaGetLab")(&color, back);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], lab[i], 1e-3) << i;
 }
 
 TEST(HostStartUp, WithoutPreferencesFileUsesTheDefaults) {
@@ -133,7 +151,11 @@ TEST(HostStartUp, EmptyIlluminantValueFailsTheLoad) {
   host::Run({{"VUDEREV.INI", Ini("illuminant=\n")}}, [](host::Library& library) {
     Api api(library);
     EXPECT_EQ(api.initFromPrefs(), 0);
-    EXPECT_EQ(library.Messages(), kLoadFailure);
+    EXPECT_EQ(library.Messages(), std::string(kLoadFailure) +
+                                      "the context from the preferences: the \"illuminant\" key of the "
+                                      "preferences is empty\n");
+    ExpectBuiltInDefaults(library);
+    EXPECT_EQ(api.initFromPrefs(), 0);  // while the cause remains
   });
 }
 

@@ -94,8 +94,11 @@ const HSLCase kHSLCases[] = {
     {{90, 1, 0.25f}, {64, 128, 0}},
     {{0, 0, 100.0f / 255}, {100, 100, 100}},
     {{123, 0, 0}, {0, 0, 0}},
-    // No clamping: S above 1 leaves the byte range.
-    {{0, 1.5f, 0.75f}, {287, 96, 96}},
+    // Channels outside the byte range saturate instead of wrapping through 16 bits.
+    {{0, 1.5f, 0.75f}, {255, 96, 96}},
+    {{0, 2, 0.5f}, {255, 0, 0}},
+    {{0, 1, -0.5f}, {0, 0, 0}},
+    {{0, 0, std::numeric_limits<float>::quiet_NaN()}, {0, 0, 0}},
 };
 
 TEST(HSL, ToRGB) {
@@ -140,6 +143,10 @@ const HSVCase kHSVCases[] = {
     {{256 + 256.0f / 3, 255, 255}, {0, 255, 0}},
     {{-256.0f / 3, 255, 255}, {0, 0, 255}},
     {{std::numeric_limits<float>::quiet_NaN(), 255, 255}, {255, 0, 0}},
+    // S and V outside 0..255 saturate the channels.
+    {{0, 0, -1}, {0, 0, 0}},
+    {{0, 255, 300}, {255, 0, 0}},
+    {{0, 400, 200}, {200, 0, 0}},
 };
 
 TEST(HSV, ToRGB) {

@@ -19,6 +19,17 @@ TEST(HunterLab, ConvertsToXYZAndBack) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], lab[i], 1e-4) << i;
 }
 
+TEST(HunterLab, ConvertsInPlace) {
+  const float xyz[3] = {41.24f, 21.26f, 1.93f};
+  float apart[3];
+  KaXYZToHunterLab(apart, xyz);
+  float same[3] = {xyz[0], xyz[1], xyz[2]};
+  EXPECT_EQ(KaXYZToHunterLab(same, same), same);
+  EXPECT_EQ(0, std::memcmp(same, apart, sizeof same));
+  KaHunterLabToXYZ(apart, apart);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(apart[i], xyz[i], 1e-4) << i;
+}
+
 TEST(HunterLab, TheWhiteOfItsConstantsIsNeutral) {
   // X = Y / 1.02 and Z = Y / 0.847 is the white the opponent scales are built on.
   const float xyz[3] = {100.0f / 1.02f, 100.0f, 100.0f / 0.847f};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include "colorimetry/colorimetry.h"
 #include "models/monitor.h"
@@ -44,6 +45,14 @@ TEST_F(IdentityMonitorTest, DeviceValuesComeFromTheOutputCurves) {
   for (int i = 0; i < 256; ++i) context.outputCurves[1][i] = static_cast<uint8_t>(255 - i);
   const Xyz xyz = {10.0f, 10.0f, 10.0f};
   EXPECT_EQ(ToRgbWithoutVonKries(xyz.data()), (Rgb{10, 245, 10}));
+}
+
+TEST_F(IdentityMonitorTest, NotANumberReadsTheFirstCurveEntry) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (int i = 0; i < 256; ++i) context.outputCurves[0][i] = static_cast<uint8_t>(255 - i);
+  // NaN in X reaches every channel through the matrix: each reads its curve's entry 0.
+  const Xyz xyz = {nan, 10.0f, 10.0f};
+  EXPECT_EQ(ToRgbWithoutVonKries(xyz.data()), (Rgb{255, 0, 0}));
 }
 
 TEST_F(IdentityMonitorTest, NegativeXYZFromTheMatrixBecomesZero) {
