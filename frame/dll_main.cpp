@@ -43,6 +43,8 @@ bool ProcessAttach(void* module) {
 // context is current and holds the built-in defaults (CIE1931, D65, delta-E*ab).
 void FallBack() {
   try {
+    // The built-in illuminants at least, when the attach stopped before them.
+    if (KaQueryIlluminants() == 0) KaLoadIlluminants();
     if (KaGetContext() == nullptr && KaContextUseCount() == 0) KaSetContext(KaDefaultContext());
     if (KaGetContext() == KaDefaultContext()) KaInitContext(nullptr, nullptr, 7, false);
   } catch (...) {

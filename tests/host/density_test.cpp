@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/data_texts.h"
 #include "host/host_harness.h"
 #include "tintex/tintex.h"
 
@@ -14,14 +15,7 @@ namespace {
 constexpr uint32_t kDFST = 0x44465354u;
 constexpr uint32_t kUSER = 0x55534552u;
 
-// A one-channel filter in the DNRS form.
-std::string Csf(const std::string& tag, const std::string& name) {
-  std::string weights;
-  for (int i = 0; i < 32; ++i) weights += i < 16 ? "1.0 " : "0.0 ";
-  return "// a filter file\nDNRS tag \"" + tag + "\" name \"" + name +
-         "\" filter_channels \"1\" filter_items \"32\"\n"
-         "channel_data \"" + weights + "\" channel_title \"B\" channel_format \"#0.000\" channel_name \"Blue\"\n";
-}
+using host::Csf;
 
 // The lines the library showed under its own caption: the reports of the
 // density set-up and of a failed start-up, not the boxes of other services.

@@ -49,9 +49,25 @@ class Library {
 
 // Builds the directory, forks, and runs body in the child with the library
 // loaded. Failures inside the child fail the calling test. The colour-matching
-// module lies beside the library unless a scenario leaves it out.
+// module lies beside the library unless a scenario leaves it out. The user's
+// settings and data directories (XDG_CONFIG_HOME, XDG_DATA_HOME) are "config"
+// and "data" inside the scenario's directory.
 enum class ColourMatching { kInstalled, kMissing };
 void Run(const std::vector<File>& files, const std::function<void(Library&)>& body,
          ColourMatching colourMatching = ColourMatching::kInstalled);
+
+struct Scenario {
+  std::vector<File> files;
+  // Runs in the parent on the finished directory, before the child starts.
+  std::function<void(const std::string& directory)> prepare;
+  // The child runs as an unprivileged user (nobody) when the tests run as root,
+  // so that file permissions apply to it.
+  bool plainUser = false;
+  // When not 0, the child's address space is limited to this many bytes
+  // (ulimit -v) before the library is loaded.
+  size_t addressSpaceLimit = 0;
+  ColourMatching colourMatching = ColourMatching::kInstalled;
+};
+void RunScenario(const Scenario& scenario, const std::function<void(Library&)>& body);
 
 }  // namespace host

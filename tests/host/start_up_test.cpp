@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/data_texts.h"
 #include "host/host_harness.h"
 #include "tintex/tintex.h"
 
@@ -13,13 +14,11 @@ namespace {
 
 constexpr char kLoadFailure[] = "Tintex: the library could not be initialised: ";
 
-std::string Ini(const std::string& lines) { return "[general]\n" + lines; }
+using host::Ini;
 
-// A CIEI text: the magic, a quoted name, then the samples (1 to count).
+// A CIEI text with the samples 1 to count.
 std::string Ciei(const std::string& name, int count, const std::string& before = "") {
-  std::string text = before + "CIEI\n\"" + name + "\"\n";
-  for (int i = 1; i <= count; ++i) text += std::to_string(i) + ".00\n";
-  return text;
+  return host::Ciei(name, host::Ramp(count), before);
 }
 
 struct Api {
