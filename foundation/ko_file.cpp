@@ -90,8 +90,6 @@ void KoFile::SetPosition(int32_t distance, uint32_t method) {
 }
 
 std::string KoReadDataFile(const KoString& path) {
-  // Only regular files: opening a FIFO or a device would wait on it or never end.
-  if (!platform::IsRegularFile(path.GetText())) throw KoFileException(path, KoFile::kErrorOpen, 0);
   const platform::FileHandle file =
       platform::CreateFile(path.GetText(), platform::kGenericRead, platform::kShareRead, platform::kOpenExisting);
   if (file == platform::kInvalidFile) {
