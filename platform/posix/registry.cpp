@@ -43,9 +43,11 @@ bool CreateParentDirectories(const std::string& path) {
   return slash == 0 || slash == std::string::npos || CreateDirectoryPath(path.substr(0, slash).c_str());
 }
 
-bool LoadStore(ProfileFile* store) {
+long LoadStore(ProfileFile* store) {
   const std::optional<std::string> path = StorePath();
-  return path.has_value() && store->Load(*path);
+  if (path.has_value() && store->Load(*path)) return kErrorSuccess;
+  posix::SetLastError(errno);
+  return kErrorAccessDenied;
 }
 
 long SaveStore(const ProfileFile& store) {
@@ -169,6 +171,12 @@ bool IsStorableName(std::string_view name) {
          (trimmed.empty() || (trimmed.front() != ';' && trimmed.front() != '['));
 }
 
+// The line of a key's value, or kNone.
+size_t FindValue(const ProfileFile& store, const std::string& path, const char* name) {
+  const size_t header = store.FindSection(path);
+  return header == ProfileFile::kNone ? ProfileFile::kNone : store.FindEntry(header, name != nullptr ? name : "");
+}
+
 }  // namespace
 
 long RegCreateKey(RegistryKey root, const char* subKey, RegistryKey* key, bool* existed) {
@@ -181,10 +189,7 @@ long RegCreateKey(RegistryKey root, const char* subKey, RegistryKey* key, bool* 
 
   std::lock_guard lock(gStoreMutex);
   ProfileFile store;
-  if (!LoadStore(&store)) {
-    posix::SetLastError(errno);
-    return kErrorAccessDenied;
-  }
+  if (const long result = LoadStore(&store); result != kErrorSuccess) return result;
   const bool found = KeyExists(store, *path);
   if (!found) {
     store.AddSection(*path);
@@ -204,13 +209,8 @@ long RegQueryValue(RegistryKey key, const char* name, uint32_t* type, uint8_t* d
 
   std::lock_guard lock(gStoreMutex);
   ProfileFile store;
-  if (!LoadStore(&store)) {
-    posix::SetLastError(errno);
-    return kErrorAccessDenied;
-  }
-  const size_t header = store.FindSection(*path);
-  const size_t line = header == ProfileFile::kNone ? ProfileFile::kNone
-                                                   : store.FindEntry(header, name != nullptr ? name : "");
+  if (const long result = LoadStore(&store); result != kErrorSuccess) return result;
+  const size_t line = FindValue(store, *path, name);
   if (line == ProfileFile::kNone) return kErrorFileNotFound;
   const Value value = Decode(store.Value(line));
   if (type != nullptr) *type = value.type;
@@ -235,10 +235,7 @@ long RegSetValue(RegistryKey key, const char* name, uint32_t type, const uint8_t
 
   std::lock_guard lock(gStoreMutex);
   ProfileFile store;
-  if (!LoadStore(&store)) {
-    posix::SetLastError(errno);
-    return kErrorAccessDenied;
-  }
+  if (const long result = LoadStore(&store); result != kErrorSuccess) return result;
   size_t header = store.FindSection(*path);
   if (header == ProfileFile::kNone) header = store.AddSection(*path);
   store.SetEntry(header, posix::TrimBlanks(name), *text);
@@ -250,13 +247,8 @@ long RegDeleteValue(RegistryKey key, const char* name) {
   if (!path.has_value()) return kErrorInvalidHandle;
   std::lock_guard lock(gStoreMutex);
   ProfileFile store;
-  if (!LoadStore(&store)) {
-    posix::SetLastError(errno);
-    return kErrorAccessDenied;
-  }
-  const size_t header = store.FindSection(*path);
-  const size_t line = header == ProfileFile::kNone ? ProfileFile::kNone
-                                                   : store.FindEntry(header, name != nullptr ? name : "");
+  if (const long result = LoadStore(&store); result != kErrorSuccess) return result;
+  const size_t line = FindValue(store, *path, name);
   if (line == ProfileFile::kNone) return kErrorFileNotFound;
   store.RemoveLine(line);
   return SaveStore(store);

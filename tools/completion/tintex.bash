@@ -12,7 +12,7 @@ _tintex() {
     return
   fi
   case $prev in
-    --format) COMPREPLY=($(compgen -W "text csv tsv json cgats svg" -- "$cur")); return ;;
+    --format) COMPREPLY=($(compgen -W "text csv tsv json cgats" -- "$cur")); return ;;
     --from|--to)
       if [[ $command == match ]]; then
         COMPREPLY=($(compgen -W "lab xyz mrgb" -- "$cur") $(compgen -f -X '!*.@(icc|icm|ICC|ICM)' -- "$cur"))

@@ -236,6 +236,19 @@ bool IsContent(std::string_view line) {
   return false;
 }
 
+// The cells of the next line of content, as many as the header has.
+bool NextRow(Reader& reader, size_t width, std::vector<std::string_view>* cells) {
+  std::string_view line;
+  while (reader.input().ReadLine(&line)) {
+    if (!IsContent(line)) continue;
+    *cells = CsvCells(line);
+    if (cells->size() != width)
+      reader.Fail("expected " + std::to_string(width) + " cells as in the header, got " + std::to_string(cells->size()));
+    return true;
+  }
+  return false;
+}
+
 MeasurementFile ReadCsv(Reader& reader, std::string_view first_line) {
   MeasurementFile file;
   // The header outlives the line buffer it came from.
@@ -246,16 +259,11 @@ MeasurementFile ReadCsv(Reader& reader, std::string_view first_line) {
   const size_t label = IsNumber(header[0]) ? 0 : 1;
   bool row = true;
   for (size_t i = label; i < header.size(); ++i) row = row && IsNumber(header[i]);
-  std::string_view line;
+  std::vector<std::string_view> cells;
   if (row) {
     for (size_t i = label; i < header.size(); ++i) file.wavelengths.push_back(*Number(header[i]));
     CheckIncreasing(file.wavelengths, reader);
-    while (reader.input().ReadLine(&line)) {
-      if (!IsContent(line)) continue;
-      const std::vector<std::string_view> cells = CsvCells(line);
-      if (cells.size() != header.size())
-        reader.Fail("expected " + std::to_string(header.size()) + " cells as in the header, got " +
-                    std::to_string(cells.size()));
+    while (NextRow(reader, header.size(), &cells)) {
       MeasuredSample sample;
       sample.id = label == 1 ? std::string(cells[0]) : std::to_string(file.samples.size() + 1);
       for (size_t i = label; i < cells.size(); ++i)
@@ -265,15 +273,10 @@ MeasurementFile ReadCsv(Reader& reader, std::string_view first_line) {
   } else {
     // A wavelength column: the first cell names it, the others the samples.
     for (size_t i = 1; i < header.size(); ++i) file.samples.push_back({std::string(header[i]), {}, false, false, {}, {}});
-    while (reader.input().ReadLine(&line)) {
-      if (!IsContent(line)) continue;
-      const std::vector<std::string_view> cells = CsvCells(line);
-      if (cells.size() != header.size())
-        reader.Fail("expected " + std::to_string(header.size()) + " cells as in the header, got " +
-                    std::to_string(cells.size()));
+    while (NextRow(reader, header.size(), &cells)) {
       const double wavelength = reader.NumberOf(cells[0], "the wavelength");
       if (!file.wavelengths.empty() && !(wavelength > file.wavelengths.back()))
-        reader.Fail("wavelengths must increase: " + Nm(wavelength) +  " nm follows " +
+        reader.Fail("wavelengths must increase: " + Nm(wavelength) + " nm follows " +
                     Nm(file.wavelengths.back()) + " nm");
       file.wavelengths.push_back(wavelength);
       for (size_t i = 1; i < cells.size(); ++i)
