@@ -1,8 +1,20 @@
 #include "frame/context_handles.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
+
+#if UINTPTR_MAX == UINT32_MAX
+
+// A 32-bit build keeps the handles themselves in the fields.
+uint32_t KaHandleId(void* pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
+
+void* KaHandlePointer(uint32_t id) { return reinterpret_cast<void*>(static_cast<uintptr_t>(id)); }
+
+void KaHandleRelease(uint32_t) {}
+
+#else
 
 namespace {
 
@@ -40,3 +52,5 @@ void KaHandleRelease(uint32_t id) {
   std::vector<void*>& slots = Slots();
   if (id != 0 && id <= slots.size()) slots[id - 1] = nullptr;
 }
+
+#endif

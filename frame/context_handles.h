@@ -1,6 +1,7 @@
 // The context keeps its profile and transform handles in 32-bit fields, so
-// that a host's 2804-byte context fits every build: the fields hold ids from
-// one process-wide table (0 is null).
+// that a host's 2804-byte context fits every build: on a 32-bit build the
+// fields hold the handles themselves, on a 64-bit one ids from one
+// process-wide table (0 is null).
 #pragma once
 
 #include <cstdint>

@@ -63,7 +63,7 @@ void ProcessDetach() {
 
 const char* KaStartUpFailure() { return gFailure; }
 
-extern "C" int DllMain(void* module, uint32_t reason, void*) {
+extern "C" int TINTEX_DLL_ENTRY DllMain(void* module, uint32_t reason, void*) {
   // No exception leaves the entry point: the loader has nothing to catch it with.
   try {
     switch (reason) {

@@ -10,7 +10,14 @@ inline constexpr uint32_t kDllProcessAttach = 1;
 inline constexpr uint32_t kDllThreadAttach = 2;
 inline constexpr uint32_t kDllThreadDetach = 3;
 
-extern "C" int DllMain(void* module, uint32_t reason, void* reserved);
+// The Windows loader calls it as BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID).
+#if defined(_WIN32) && !defined(_WIN64)
+#define TINTEX_DLL_ENTRY __stdcall
+#else
+#define TINTEX_DLL_ENTRY
+#endif
+
+extern "C" int TINTEX_DLL_ENTRY DllMain(void* module, uint32_t reason, void* reserved);
 
 // Why the last process attach failed, as "step: cause"; empty when it did not.
 const char* KaStartUpFailure();

@@ -15,7 +15,11 @@ namespace platform {
 // ---------------------------------------------------------------- paths
 
 // Separator between a directory and a file name on this platform.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
 // Room for a path with its NUL. Windows' limit is 260; here the system's own,
 // so that a library in a deep directory still finds its files.
 #ifdef _WIN32
@@ -139,7 +143,8 @@ uint32_t SetFilePointer(FileHandle file, int32_t distance, uint32_t method);
 // Size (low 32 bits), or kInvalidFileSize.
 uint32_t GetFileSize(FileHandle file);
 bool CloseHandle(FileHandle file);
-// The error of the last failed call of this thread (an errno value here).
+// The error of the last failed call of this thread (an errno value on POSIX,
+// the system's error code on Windows).
 uint32_t GetLastError();
 
 // ---------------------------------------------------------------- directory search

@@ -34,3 +34,17 @@ tintex_configure() {  # build dir, cmake options...
   # Always configured, so that an option added later reaches an existing build.
   cmake -S "$tintex_root" -B "$dir" -G Ninja "$@" >/dev/null
 }
+
+# The Windows leg's tools: mingw-w64 (posix thread model), windres, Wine with
+# its 32-bit half, and what unpacks Debian source packages.
+tintex_install_windows_tools() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo dpkg --add-architecture i386
+    # A new architecture needs fresh package lists even when nothing else is missing.
+    $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  fi
+  tintex_install_missing g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686 \
+    wine wine32:i386 dpkg-dev
+}

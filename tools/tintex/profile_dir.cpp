@@ -2,7 +2,6 @@
 // and the default profile, as the library finds them; the dispatcher of every
 // "tintex profile" subcommand.
 #include <dirent.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "color_directory.h"
+#include "module_paths.h"
 #include "options.h"
 #include "output.h"
 #include "profile_support.h"
@@ -33,15 +33,6 @@ ColorDirectory FindColorDirectory() {
   uint32_t size = sizeof buffer;
   if (!PvGetColorDirectory(nullptr, buffer, &size)) return {false, ""};
   return {true, size > 0 ? std::string(buffer, size - 1) : ""};
-}
-
-std::string ExecutableDirectory() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  const std::string text(path, static_cast<size_t>(length));
-  const size_t slash = text.rfind('/');
-  return slash == std::string::npos || slash == 0 ? "" : text.substr(0, slash);
 }
 
 // The colour environment variable in use, as the library reads them.

@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +6,7 @@
 
 #include "context.h"
 #include "density_filters.h"
+#include "module_paths.h"
 #include "monitor_model.h"
 #include "options.h"
 #include "spaces.h"
@@ -19,20 +18,6 @@
 namespace cli {
 
 namespace {
-
-// The directory of the loaded libtintex.so, found from one of its exports:
-// where its real file lies, as the library itself reads it.
-std::string LibraryDirectory() {
-  void* entry = dlsym(RTLD_DEFAULT, "DllMain");
-  Dl_info info{};
-  if (entry == nullptr || dladdr(entry, &info) == 0 || info.dli_fname == nullptr) return "";
-  char* real = realpath(info.dli_fname, nullptr);
-  std::string path = real != nullptr ? real : info.dli_fname;
-  std::free(real);
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 
 constexpr char kHelp[] =
     "usage: tintex report\n"

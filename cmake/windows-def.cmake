@@ -1,0 +1,151 @@
+# Writes tintex.def, the module-definition file of tintex.dll, from the export
+# table and from what the build defines: an entry of the table is exported
+# under its ordinal when its symbol is defined in one of the libraries, and
+# left out (and listed) otherwise.
+#   cmake -DTABLE=exports.tsv -DNM=nm -DCXXFILT=c++filt "-DLIBS=a.a|b.a" -DDEF=tintex.def
+#         -P windows-def.cmake
+#
+# Symbols of the 32-bit build carry a leading underscore, which the
+# module-definition file leaves out. DllMain is stdcall (DllMain@12).
+#
+# A class member can have several symbols for one entry (the complete- and
+# base-object constructors and destructors, the deleting destructor); the
+# complete-object one takes the table's ordinal. The others, and the type
+# information of every exported virtual-function table, are what a host needs to
+# derive from the classes: they are exported by name at ordinals above the
+# table's range (4508), so that no ordinal inside it is bound that the table
+# does not name. Members that the table binds to a shared constant body are
+# bound to their own definitions here: a 32-bit member is thiscall, and a
+# cdecl body would leave its arguments on the stack.
+
+cmake_policy(VERSION 3.25)
+
+foreach(var TABLE NM CXXFILT LIBS DEF)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "windows-def.cmake: ${var} not given")
+  endif()
+endforeach()
+
+string(REPLACE "|" ";" LIBS "${LIBS}")
+set(symbols "")
+foreach(library IN LISTS LIBS)
+  execute_process(COMMAND ${NM} -g -P --defined-only ${library}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    message(FATAL_ERROR "${NM} failed on ${library}")
+  endif()
+  string(REGEX MATCHALL "(^|\n)[^ \n:]+ [A-Za-z]" entries "${listing}")
+  foreach(entry IN LISTS entries)
+    string(STRIP "${entry}" entry)
+    string(REGEX REPLACE " [A-Za-z]$" "" name "${entry}")
+    string(REGEX REPLACE "^_" "" name "${name}")
+    list(APPEND symbols "${name}")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES symbols)
+
+# Demangled names of the C++ symbols, one c++filt run for all.
+set(mangled "")
+foreach(name IN LISTS symbols)
+  if(name MATCHES "^_Z")
+    list(APPEND mangled "${name}")
+  endif()
+endforeach()
+set(demangled "")
+if(mangled)
+  string(REPLACE ";" "\n" input "${mangled}")
+  file(WRITE "${DEF}.mangled" "${input}\n")
+  execute_process(COMMAND ${CXXFILT} INPUT_FILE "${DEF}.mangled" OUTPUT_VARIABLE output RESULT_VARIABLE failed)
+  file(REMOVE "${DEF}.mangled")
+  if(failed)
+    message(FATAL_ERROR "${CXXFILT} failed")
+  endif()
+  string(REGEX REPLACE "\n$" "" output "${output}")
+  string(REPLACE ";" "\\;" output "${output}")
+  string(REPLACE "\n" ";" demangled "${output}")
+endif()
+
+file(STRINGS "${TABLE}" lines ENCODING UTF-8)
+list(POP_FRONT lines)
+set(def_lines "")
+set(missing "")
+set(companions "")
+foreach(line IN LISTS lines)
+  string(REPLACE "\t" ";" fields "${line}")
+  list(GET fields 0 ordinal)
+  list(GET fields 2 kind)
+  list(GET fields 3 symbol)
+  list(GET fields 4 body)
+  if(kind STREQUAL "entry")
+    if("${symbol}@12" IN_LIST symbols)
+      string(APPEND def_lines "    ${symbol} = ${symbol}@12 @${ordinal}\n")
+    else()
+      list(APPEND missing "${symbol}")
+    endif()
+  elseif(kind STREQUAL "function")
+    if(NOT symbol IN_LIST symbols)
+      list(APPEND missing "${symbol}")
+    elseif(body STREQUAL "answer-false" AND "KaAnswerFalse" IN_LIST symbols)
+      string(APPEND def_lines "    ${symbol} = KaAnswerFalse @${ordinal}\n")
+    else()
+      string(APPEND def_lines "    ${symbol} @${ordinal}\n")
+    endif()
+  else()
+    # Every symbol that demangles to the entry; the complete-object variant first.
+    set(found "")
+    set(index 0)
+    foreach(text IN LISTS demangled)
+      if(text STREQUAL symbol)
+        list(GET mangled ${index} name)
+        list(APPEND found "${name}")
+      endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
+    if(NOT found)
+      list(APPEND missing "${symbol}")
+      continue()
+    endif()
+    list(SORT found)
+    set(primary "")
+    foreach(name IN LISTS found)
+      if(name MATCHES "(C1|D1)E")
+        set(primary "${name}")
+      endif()
+    endforeach()
+    if(NOT primary)
+      list(GET found 0 primary)
+    endif()
+    list(REMOVE_ITEM found "${primary}")
+    set(data "")
+    if(kind STREQUAL "vtable")
+      set(data " DATA")
+      string(REGEX REPLACE "^_ZTV" "" class "${primary}")
+      foreach(prefix _ZTI _ZTS)
+        if("${prefix}${class}" IN_LIST symbols)
+          list(APPEND companions "${prefix}${class} DATA")
+        endif()
+      endforeach()
+    endif()
+    string(APPEND def_lines "    ${primary} @${ordinal}${data}\n")
+    list(APPEND companions ${found})
+  endif()
+endforeach()
+
+set(ordinal 4509)
+foreach(companion IN LISTS companions)
+  string(REPLACE " DATA" "" name "${companion}")
+  set(data "")
+  if(companion MATCHES " DATA$")
+    set(data " DATA")
+  endif()
+  string(APPEND def_lines "    ${name} @${ordinal}${data}\n")
+  math(EXPR ordinal "${ordinal} + 1")
+endforeach()
+
+if(missing)
+  list(LENGTH missing count)
+  message(STATUS "tintex.def: ${count} entries of the export table are not defined by this build and are left out")
+endif()
+file(WRITE "${DEF}.tmp" "LIBRARY tintex.dll\nEXPORTS\n${def_lines}")
+file(COPY_FILE "${DEF}.tmp" "${DEF}" ONLY_IF_DIFFERENT)
+file(REMOVE "${DEF}.tmp")
