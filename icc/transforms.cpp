@@ -10,7 +10,7 @@
 
 namespace {
 
-// The module answers a handle of 256 or more on success.
+// kucmm.dll answers a handle of 256 or more on success.
 constexpr uintptr_t kLowestTransform = 256;
 
 struct SpaceType {
@@ -41,7 +41,10 @@ uint32_t Create(KuTransform& transform, HPROFILE source, HPROFILE destination, u
   HPROFILE profiles[2] = {source, destination};
   DWORD intent = renderingIntent;
   transform.transform = KuCmsCreateTransform(profiles, 2, &intent, 1, 3, 1);
-  if (reinterpret_cast<uintptr_t>(transform.transform) < kLowestTransform) {
+  // The colour-matching module answers 256 or more; a conforming mscms.dll
+  // (Wine's among them) may answer any handle but null.
+  const uintptr_t lowest = SupportsICC20(1) ? 1 : kLowestTransform;
+  if (reinterpret_cast<uintptr_t>(transform.transform) < lowest) {
     transform.transform = nullptr;
     return kKuIccFailure;
   }

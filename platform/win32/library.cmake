@@ -28,11 +28,13 @@ set_target_properties(tintex PROPERTIES
 
 # The runtime DLLs the modules need (libgcc for exceptions across the
 # boundary, winpthread for the posix threads) go beside them.
+set(TINTEX_WINDOWS_RUNTIME_DLLS "")
 foreach(runtime libgcc_s_dw2-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
                   OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
     message(FATAL_ERROR "${runtime} not found by ${CMAKE_CXX_COMPILER}")
   endif()
-  file(COPY ${runtime_path} DESTINATION ${PROJECT_BINARY_DIR}/bin)
+  list(APPEND TINTEX_WINDOWS_RUNTIME_DLLS ${runtime_path})
 endforeach()
+file(COPY ${TINTEX_WINDOWS_RUNTIME_DLLS} DESTINATION ${PROJECT_BINARY_DIR}/bin)
