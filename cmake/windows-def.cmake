@@ -2,8 +2,10 @@
 # table and from what the build defines: an entry of the table is exported
 # under its ordinal when its symbol is defined in one of the libraries, and
 # left out (and listed) otherwise.
-#   cmake -DTABLE=exports.tsv -DNM=nm -DCXXFILT=c++filt "-DLIBS=a.a|b.a" -DDEF=tintex.def
-#         -P windows-def.cmake
+#   cmake -DTABLE=exports.tsv -DABI=exports_abi.txt -DNM=nm -DCXXFILT=c++filt
+#         "-DLIBS=a.a|b.a" -DDEF=tintex.def -P windows-def.cmake
+# ABI names further C++ symbols (demangled, one a line, "#" a comment) that hosts
+# need beyond the table, such as the exceptions' type information.
 #
 # Symbols of the 32-bit build carry a leading underscore, which the
 # module-definition file leaves out. DllMain is stdcall (DllMain@12).
@@ -20,7 +22,7 @@
 
 cmake_policy(VERSION 3.25)
 
-foreach(var TABLE NM CXXFILT LIBS DEF)
+foreach(var TABLE ABI NM CXXFILT LIBS DEF)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "windows-def.cmake: ${var} not given")
   endif()
@@ -38,7 +40,10 @@ foreach(library IN LISTS LIBS)
   foreach(entry IN LISTS entries)
     string(STRIP "${entry}" entry)
     string(REGEX REPLACE " [A-Za-z]$" "" name "${entry}")
-    string(REGEX REPLACE "^_" "" name "${name}")
+    # One underscore only (a regular expression would take every leading one).
+    if(name MATCHES "^_")
+      string(SUBSTRING "${name}" 1 -1 name)
+    endif()
     list(APPEND symbols "${name}")
   endforeach()
 endforeach()
@@ -55,7 +60,7 @@ set(demangled "")
 if(mangled)
   string(REPLACE ";" "\n" input "${mangled}")
   file(WRITE "${DEF}.mangled" "${input}\n")
-  execute_process(COMMAND ${CXXFILT} INPUT_FILE "${DEF}.mangled" OUTPUT_VARIABLE output RESULT_VARIABLE failed)
+  execute_process(COMMAND ${CXXFILT} -n INPUT_FILE "${DEF}.mangled" OUTPUT_VARIABLE output RESULT_VARIABLE failed)
   file(REMOVE "${DEF}.mangled")
   if(failed)
     message(FATAL_ERROR "${CXXFILT} failed")
@@ -130,6 +135,27 @@ foreach(line IN LISTS lines)
     list(APPEND companions ${found})
   endif()
 endforeach()
+
+# The further C++ names, by the same demangled match.
+file(STRINGS "${ABI}" abi_lines ENCODING UTF-8)
+foreach(line IN LISTS abi_lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  set(index 0)
+  foreach(text IN LISTS demangled)
+    if(text STREQUAL line)
+      list(GET mangled ${index} name)
+      if(name MATCHES "^_ZT[IS]")
+        list(APPEND companions "${name} DATA")
+      else()
+        list(APPEND companions "${name}")
+      endif()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES companions)
 
 set(ordinal 4509)
 foreach(companion IN LISTS companions)

@@ -9,11 +9,12 @@ string(JOIN "|" tintex_def_libraries ${tintex_def_libraries})
 add_custom_command(
   OUTPUT ${tintex_windows_def}
   COMMAND ${CMAKE_COMMAND}
-          -DTABLE=${PROJECT_SOURCE_DIR}/frame/exports.tsv
+          -DTABLE=${PROJECT_SOURCE_DIR}/frame/exports.tsv -DABI=${PROJECT_SOURCE_DIR}/frame/exports_abi.txt
           -DNM=${CMAKE_NM} -DCXXFILT=i686-w64-mingw32-c++filt
           -DLIBS=${tintex_def_libraries} -DDEF=${tintex_windows_def}
           -P ${PROJECT_SOURCE_DIR}/cmake/windows-def.cmake
-  DEPENDS ${TINTEX_MODULES} ${PROJECT_SOURCE_DIR}/frame/exports.tsv ${PROJECT_SOURCE_DIR}/cmake/windows-def.cmake
+  DEPENDS ${TINTEX_MODULES} ${PROJECT_SOURCE_DIR}/frame/exports.tsv ${PROJECT_SOURCE_DIR}/frame/exports_abi.txt
+          ${PROJECT_SOURCE_DIR}/cmake/windows-def.cmake
   COMMENT "Generating tintex.def from the export table and the built libraries"
   VERBATIM)
 add_custom_target(tintex_windows_def DEPENDS ${tintex_windows_def})

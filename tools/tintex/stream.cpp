@@ -34,6 +34,34 @@ OutputFormat ParseFormat(const ParsedArgs& parsed, std::initializer_list<OutputF
   throw UsageError{"unknown or unoffered format '" + name + "' (" + known + ")"};
 }
 
+#ifdef _WIN32
+namespace {
+
+// Windows' C library has no getline: the same contract over getc.
+ssize_t getline(char** buffer, size_t* capacity, FILE* file) {
+  size_t length = 0;
+  for (int c; (c = std::getc(file)) != EOF;) {
+    if (length + 2 > *capacity) {
+      const size_t grown = *capacity < 128 ? 128 : *capacity * 2;
+      char* bigger = static_cast<char*>(std::realloc(*buffer, grown));
+      if (bigger == nullptr) {
+        errno = ENOMEM;
+        return -1;
+      }
+      *buffer = bigger;
+      *capacity = grown;
+    }
+    (*buffer)[length++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (length == 0) return -1;
+  (*buffer)[length] = '\0';
+  return static_cast<ssize_t>(length);
+}
+
+}  // namespace
+#endif
+
 InputFile::InputFile(const std::string& path) {
   if (path == "-") {
     name_ = "standard input";
@@ -129,7 +157,11 @@ namespace {
 
 long long NowMs() {
   timespec now{};
+#ifdef CLOCK_MONOTONIC_COARSE
   clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+#else
+  clock_gettime(CLOCK_MONOTONIC, &now);  // Windows
+#endif
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
