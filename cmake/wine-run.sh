@@ -3,7 +3,10 @@
 # own messages are off except the loader's errors, which name a missing DLL;
 # a program that cannot be loaded exits 53 and is reported as such.
 : "${WINEDEBUG:=-all,err+module}"
-export WINEDEBUG
+# Headless, the desktop process cannot start; without it a message box fails
+# at once instead of waiting for it.
+: "${WINEDLLOVERRIDES:=explorer.exe=d}"
+export WINEDEBUG WINEDLLOVERRIDES
 wine "$@"
 status=$?
 if [ "$status" -eq 53 ]; then

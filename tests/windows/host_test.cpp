@@ -311,7 +311,9 @@ TEST(WindowsIcmRoute, TransformsTakeWhateverHandleMscmsGives) {
   KuTransform* transform = nullptr;
   ASSERT_EQ(TINTEX_ENTRY(library, KuIccCreateTransform)(&transform, srgb, srgb, 0), 0u);
   ASSERT_NE(transform, nullptr);
+  // Wine numbers its transforms from 1: a handle the engine route would refuse.
   EXPECT_NE(transform->transform, nullptr);
+  EXPECT_LT(reinterpret_cast<uintptr_t>(transform->transform), 256u);
   ExpectWhiteStaysWhite(library, transform);
   // Wine's CheckColors is a stub that answers FALSE: the library's failure answer.
   COLOR red{};
