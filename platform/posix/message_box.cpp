@@ -1,15 +1,11 @@
 // Message boxes as lines on standard error, answered with the default button.
 #include <cstdio>
-#include <mutex>
 
+#include "platform/hook_state.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 
 namespace platform {
 namespace {
-
-constinit std::mutex gHookMutex;
-constinit test::MessageBoxHook* gHook = nullptr;  // installed by a test
 
 constexpr uint32_t kButtonsMask = 0xF;
 constexpr uint32_t kDefaultButtonMask = 0xF00;
@@ -36,23 +32,9 @@ WindowHandle GetForegroundWindow() { return nullptr; }
 int MessageBox(WindowHandle /*owner*/, const char* text, const char* caption, uint32_t style) {
   if (text == nullptr) text = "";
   if (caption == nullptr) caption = "";
-  test::MessageBoxHook hook;
-  {
-    std::lock_guard lock(gHookMutex);
-    if (gHook != nullptr) hook = *gHook;
-  }
-  if (hook) return hook(text, caption, style);
+  if (const test::MessageBoxHook hook = hooks::MessageBoxHook()) return hook(text, caption, style);
   std::fprintf(stderr, "%s: %s\n", caption, text);
   return DefaultButton(style);
 }
 
-namespace test {
-
-void SetMessageBoxHook(MessageBoxHook hook) {
-  std::lock_guard lock(gHookMutex);
-  delete gHook;
-  gHook = hook ? new MessageBoxHook(std::move(hook)) : nullptr;
-}
-
-}  // namespace test
 }  // namespace platform

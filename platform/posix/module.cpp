@@ -7,19 +7,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 
+#include "platform/hook_state.h"
 #include "platform/platform.h"
 #include "platform/posix/last_error.h"
 #include "platform/posix/text.h"
-#include "platform/test_hooks.h"
 
 namespace platform {
 namespace {
-
-constinit std::mutex gDirectoryMutex;
-constinit std::string* gModuleDirectory = nullptr;  // set by a test
 
 void* AddressInThisModule() { return reinterpret_cast<void*>(&ThisModule); }
 
@@ -32,10 +28,7 @@ std::string ExecutablePath() {
 // The absolute path of the file that holds this code: the shared library, or
 // the executable when the code is linked into it.
 std::string ThisModulePath() {
-  {
-    std::lock_guard lock(gDirectoryMutex);
-    if (gModuleDirectory != nullptr) return *gModuleDirectory + "/libtintex.so";
-  }
+  if (std::string directory; hooks::ModuleDirectory(&directory)) return directory + "/libtintex.so";
   Dl_info info;
   link_map* map = nullptr;
   if (dladdr1(AddressInThisModule(), &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0) return "";
@@ -139,13 +132,4 @@ bool FreeLibrary(LibraryHandle library) {
   return true;
 }
 
-namespace test {
-
-void SetModuleDirectory(const char* directory) {
-  std::lock_guard lock(gDirectoryMutex);
-  delete gModuleDirectory;
-  gModuleDirectory = directory != nullptr ? new std::string(directory) : nullptr;
-}
-
-}  // namespace test
 }  // namespace platform

@@ -4,17 +4,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
+#include "platform/hook_state.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 
 namespace platform {
 namespace {
 
-constinit std::mutex gVersionMutex;
-constinit bool gVersionSet = false;  // by a test
-constinit OsVersion gVersion = {};
 constinit std::atomic<StructuredExceptionTranslator> gTranslator{nullptr};
 
 // "platform.major.minor", three decimal numbers; false for anything else.
@@ -41,13 +37,7 @@ bool IsDBCSLeadByte(uint8_t /*byte*/) { return false; }
 
 bool GetVersion(OsVersion* version) {
   if (version == nullptr) return false;
-  {
-    std::lock_guard lock(gVersionMutex);
-    if (gVersionSet) {
-      *version = gVersion;
-      return true;
-    }
-  }
+  if (hooks::ReportedVersion(version)) return true;
   const char* text = std::getenv("TINTEX_WINDOWS_VERSION");
   if (text == nullptr || !ParseVersion(text, version)) *version = {kPlatformWin32NT, 4, 0};
   return true;
@@ -65,13 +55,4 @@ const char* GetEnvironmentVariable(const char* name) { return name != nullptr ? 
 
 void SetStructuredExceptionTranslator(StructuredExceptionTranslator translator) { gTranslator = translator; }
 
-namespace test {
-
-void SetReportedVersion(const OsVersion* version) {
-  std::lock_guard lock(gVersionMutex);
-  gVersionSet = version != nullptr;
-  if (version != nullptr) gVersion = *version;
-}
-
-}  // namespace test
 }  // namespace platform

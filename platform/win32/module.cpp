@@ -2,17 +2,13 @@
 // without a directory is looked for beside the library first.
 #include "platform/win32/windows_api.h"
 
-#include <mutex>
 #include <string>
 
+#include "platform/hook_state.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 
 namespace platform {
 namespace {
-
-std::mutex gDirectoryMutex;
-constinit std::string* gModuleDirectory = nullptr;  // set by a test
 
 // The full path of a module's file; empty on failure or when it does not fit.
 std::string PathOf(HMODULE module) {
@@ -23,10 +19,7 @@ std::string PathOf(HMODULE module) {
 }
 
 std::string ThisModulePath() {
-  {
-    std::lock_guard lock(gDirectoryMutex);
-    if (gModuleDirectory != nullptr) return *gModuleDirectory + "\\tintex.dll";
-  }
+  if (std::string directory; hooks::ModuleDirectory(&directory)) return directory + "\\tintex.dll";
   return PathOf(static_cast<HMODULE>(ThisModule()));
 }
 
@@ -89,13 +82,4 @@ bool FreeLibrary(LibraryHandle library) {
   return library != nullptr && ::FreeLibrary(static_cast<HMODULE>(library)) != FALSE;
 }
 
-namespace test {
-
-void SetModuleDirectory(const char* directory) {
-  std::lock_guard lock(gDirectoryMutex);
-  delete gModuleDirectory;
-  gModuleDirectory = directory != nullptr ? new std::string(directory) : nullptr;
-}
-
-}  // namespace test
 }  // namespace platform

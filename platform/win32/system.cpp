@@ -3,17 +3,13 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <mutex>
 
+#include "platform/hook_state.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 
 namespace platform {
 namespace {
 
-std::mutex gVersionMutex;
-constinit bool gVersionSet = false;  // by a test
-constinit OsVersion gVersion = {};
 constinit std::atomic<StructuredExceptionTranslator> gTranslator{nullptr};
 
 }  // namespace
@@ -22,13 +18,7 @@ bool IsDBCSLeadByte(uint8_t byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
 
 bool GetVersion(OsVersion* version) {
   if (version == nullptr) return false;
-  {
-    std::lock_guard lock(gVersionMutex);
-    if (gVersionSet) {
-      *version = gVersion;
-      return true;
-    }
-  }
+  if (hooks::ReportedVersion(version)) return true;
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = sizeof info;
   if (!::GetVersionExA(&info)) return false;
@@ -44,13 +34,4 @@ const char* GetEnvironmentVariable(const char* name) { return name != nullptr ? 
 // translator is recorded, as on Linux.
 void SetStructuredExceptionTranslator(StructuredExceptionTranslator translator) { gTranslator = translator; }
 
-namespace test {
-
-void SetReportedVersion(const OsVersion* version) {
-  std::lock_guard lock(gVersionMutex);
-  gVersionSet = version != nullptr;
-  if (version != nullptr) gVersion = *version;
-}
-
-}  // namespace test
 }  // namespace platform
