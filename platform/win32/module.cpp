@@ -78,6 +78,15 @@ void* GetProcAddress(LibraryHandle library, const char* name) {
   return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
+std::string LibraryFileName(const char* name) { return name == nullptr ? "" : name; }
+
+std::string LibrarySearchPlaces() {
+  const std::string self = ThisModulePath();
+  const size_t slash = self.rfind('\\');
+  return slash == std::string::npos ? "the DLL search path"
+                                    : "the directory of tintex.dll (" + self.substr(0, slash) + ") or the DLL search path";
+}
+
 bool FreeLibrary(LibraryHandle library) {
   return library != nullptr && ::FreeLibrary(static_cast<HMODULE>(library)) != FALSE;
 }

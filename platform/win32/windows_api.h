@@ -10,6 +10,7 @@
 
 #undef CompareString
 #undef CreateFile
+#undef DeleteFile
 #undef FindFirstFile
 #undef FindNextFile
 #undef FindResource
@@ -21,5 +22,6 @@
 #undef RegCreateKey
 #undef RegQueryValue
 #undef RegSetValue
+#undef ReplaceFile
 #undef SendMessage
 #undef WritePrivateProfileString

@@ -1,6 +1,13 @@
 #include "file_output.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +16,26 @@
 #include "tintex/cli.h"
 
 namespace cli {
+namespace {
+
+#ifdef _WIN32
+int fsync(int descriptor) { return _commit(descriptor); }
+
+// MoveFileEx refuses an existing target unless told to replace it.
+int Move(const std::string& from, const std::string& to, bool replace) {
+  if (MoveFileExA(from.c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH : MOVEFILE_WRITE_THROUGH))
+    return 0;
+  errno = GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+  return -1;
+}
+#else
+// link() refuses an existing target, where rename() replaces it.
+int Move(const std::string& from, const std::string& to, bool replace) {
+  return replace ? std::rename(from.c_str(), to.c_str()) : link(from.c_str(), to.c_str());
+}
+#endif
+
+}  // namespace
 
 void WriteFileAtomically(const std::string& path, const std::string& text, bool replace) {
   const std::string temporary = path + ".tmp-" + std::to_string(getpid());
@@ -22,8 +49,7 @@ void WriteFileAtomically(const std::string& path, const std::string& text, bool 
     std::remove(temporary.c_str());
     throw IoError{"cannot write " + temporary + ": " + std::strerror(error)};
   }
-  // link() refuses an existing target, where rename() replaces it.
-  const int moved = replace ? std::rename(temporary.c_str(), path.c_str()) : link(temporary.c_str(), path.c_str());
+  const int moved = Move(temporary, path, replace);
   const int error = errno;
   if (moved != 0 || !replace) std::remove(temporary.c_str());
   if (moved == 0) return;
