@@ -40,6 +40,8 @@ long RegSetValue(RegistryKey key, const char* name, uint32_t type, const uint8_t
   return ::RegSetValueExA(Key(key), name, 0, type, data, size);
 }
 
+long RegDeleteValue(RegistryKey key, const char* name) { return ::RegDeleteValueA(Key(key), name); }
+
 long RegCloseKey(RegistryKey key) {
   if (key == kHkeyCurrentUser) return kErrorSuccess;
   return ::RegCloseKey(Key(key));

@@ -20,6 +20,7 @@
 #undef LoadString
 #undef MessageBox
 #undef RegCreateKey
+#undef RegDeleteValue
 #undef RegQueryValue
 #undef RegSetValue
 #undef ReplaceFile

@@ -82,7 +82,11 @@ void ProvideColorDirectory() {
   candidates.push_back("/usr/share/color/icc");
   for (const std::string& directory : candidates) {
     if (!IsDirectory(directory)) continue;
+#ifdef _WIN32
+    _putenv_s("KU_COLOUR", directory.c_str());
+#else
     setenv("KU_COLOUR", directory.c_str(), 1);
+#endif
     gProvided = directory;
     return;
   }

@@ -8,9 +8,9 @@
 #else
 #include <dlfcn.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
-#endif
 
 namespace cli {
 namespace {
@@ -59,6 +59,18 @@ std::string ExecutableDirectory() {
 #endif
   const size_t slash = text.rfind(kSeparator);
   return slash == std::string::npos || slash == 0 ? "" : text.substr(0, slash);
+}
+
+std::string AbsolutePath(const std::string& file) {
+#ifdef _WIN32
+  char* absolute = _fullpath(nullptr, file.c_str(), 0);
+#else
+  char* absolute = realpath(file.c_str(), nullptr);
+#endif
+  if (absolute == nullptr) return "";
+  const std::string path = absolute;
+  std::free(absolute);
+  return path;
 }
 
 }  // namespace cli

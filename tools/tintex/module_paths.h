@@ -1,4 +1,5 @@
-// Where the loaded library and the running program live.
+// Where the loaded library and the running program live, and the absolute
+// path of a file.
 #pragma once
 
 #include <string>
@@ -9,5 +10,8 @@ namespace cli {
 std::string LibraryDirectory();
 // The directory of the running program; empty when unknown.
 std::string ExecutableDirectory();
+// The absolute path of an existing file (links resolved on POSIX); empty, with
+// errno set, when there is none.
+std::string AbsolutePath(const std::string& file);
 
 }  // namespace cli

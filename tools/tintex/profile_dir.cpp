@@ -218,10 +218,8 @@ int SetDefault(const std::string& file, OutputFormat format) {
   OpenedProfile opened;
   Header header{};
   OpenProfileFile(file, &opened, &header);
-  char* absolute = realpath(file.c_str(), nullptr);
-  if (absolute == nullptr) throw UsageError{file + ": " + std::strerror(errno)};
-  const std::string path = absolute;
-  std::free(absolute);
+  const std::string path = AbsolutePath(file);
+  if (path.empty()) throw UsageError{file + ": " + std::strerror(errno)};
   SetDefaultProfile(path);
   if (format == OutputFormat::kJson) {
     JsonWriter json;
