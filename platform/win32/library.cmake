@@ -20,7 +20,7 @@ add_custom_command(
 add_custom_target(tintex_windows_def DEPENDS ${tintex_windows_def})
 add_dependencies(tintex tintex_windows_def)
 target_sources(tintex PRIVATE $<TARGET_OBJECTS:tintex_resource_objects>)
-target_link_libraries(tintex PRIVATE user32 advapi32)
+target_link_libraries(tintex PRIVATE user32 advapi32 shell32)
 target_link_options(tintex PRIVATE ${tintex_windows_def})
 set_target_properties(tintex PROPERTIES
   PREFIX ""
