@@ -92,12 +92,17 @@ size_t Occurrences(const std::vector<Tag>& tags, uint32_t signature) {
   return count;
 }
 
+constexpr uint32_t kAddedSignature = 0x667A7A7A;  // "fzzz", stored anew in every run
+
 // The tag to store into: the first readable one whose element another tag
 // shares, else the first readable one; tags.size() when there is none.
 size_t Target(const std::vector<Tag>& tags) {
   size_t first = tags.size();
   for (size_t i = 0; i < tags.size(); ++i) {
-    if (!tags[i].readable || tags[i].bytes.empty() || Occurrences(tags, tags[i].entry.signature) > 1) continue;
+    if (!tags[i].readable || tags[i].bytes.empty() || Occurrences(tags, tags[i].entry.signature) > 1 ||
+        tags[i].entry.signature == kAddedSignature) {
+      continue;
+    }
     if (first == tags.size()) first = i;
     for (size_t j = 0; j < tags.size(); ++j) {
       if (j != i && Overlap(tags[i].entry, tags[j].entry)) return i;
@@ -146,10 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       stored.clear();
     }
   }
-  const uint32_t addedSignature = 0x667A7A7A;  // "fzzz"
   const std::vector<uint8_t> added(size % 61 + 1, static_cast<uint8_t>(size));
   const KuStatus addedStatus =
-      KuProfileSetElement(record, addedSignature, 0, static_cast<uint32_t>(added.size()), added.data());
+      KuProfileSetElement(record, kAddedSignature, 0, static_cast<uint32_t>(added.size()), added.data());
   const KuStatus updated = KuProfileUpdate(record);
   if (KuProfileClose(record) != kKuOk) abort();
   if (updated != kKuOk) return 0;
@@ -160,14 +164,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Tag& tag = tags[i];
     // Lookups find the first entry of a signature, which a move may change.
     if (i == target || !tag.readable || Occurrences(tags, tag.entry.signature) > 1 ||
-        tag.entry.signature == addedSignature) {
+        tag.entry.signature == kAddedSignature) {
       continue;
     }
     if (ReadBack(record, tag.entry.signature, tag.bytes.size()) != tag.bytes) abort();
   }
   if (!stored.empty() && ReadBack(record, tags[target].entry.signature, stored.size()) != stored) abort();
-  if (addedStatus == kKuOk && Occurrences(tags, addedSignature) < 2 &&
-      ReadBack(record, addedSignature, added.size()) != added) {
+  if (addedStatus == kKuOk && Occurrences(tags, kAddedSignature) < 2 &&
+      ReadBack(record, kAddedSignature, added.size()) != added) {
     abort();
   }
   KuProfileClose(record);

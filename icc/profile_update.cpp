@@ -130,8 +130,10 @@ KuStatus KuProfileMakeTableRoom(KuProfileRecord& record) {
   const uint64_t clear = (tableEnd + 3) & ~uint64_t{3};
   while (record.tagCount > 0 && record.tagTable[0].offset < tableEnd) {
     const KuTagEntry entry = record.tagTable[0];
-    // An empty element needs no room, only an offset within the written file.
-    const uint64_t offset = entry.size == 0 ? std::max(KuProfileDataEnd(record, false), tableEnd)
+    // An empty element needs no room, only an offset within the written file,
+    // which an element cut short by the end of the file claims to run past.
+    const uint64_t fileEnd = platform::GetFileSize(record.file);
+    const uint64_t offset = entry.size == 0 ? std::max(std::min(KuProfileDataEnd(record, false), fileEnd), tableEnd)
                                             : std::max(KuProfileDataEnd(record, true), clear);
     if (offset + entry.size > std::numeric_limits<uint32_t>::max()) return kKuFailure;
     auto* bytes = static_cast<uint8_t*>(std::malloc(std::max<uint32_t>(entry.size, 1)));

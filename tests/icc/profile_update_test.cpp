@@ -205,6 +205,32 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"NestedElements", {{Sig("aaaa"), 150, 50}, {Sig("bbbb"), 160, 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Found by fuzzing: an empty element that the table covers moves to the end
+// of the data, which an element cut short by the end of the file puts beyond
+// the file; the written file must still open.
+TEST_F(ProfileUpdateTest, EmptyElementsMovedPastACutShortElementStayWithinTheFile) {
+  ProfileBytes profile;
+  profile.elements = {{"desc", Pattern(20, 1)}, {"wtpt", Pattern(20, 2)}, {"cprt", Pattern(40, 3)}};
+  Bytes bytes = profile.Build();
+  bytes.resize(bytes.size() - 5);  // "cprt" runs 5 bytes past the end
+  // An empty "aaaa" at offset 0 takes the place of "desc" in the table.
+  PutBE32(bytes, 132, Sig("aaaa"));
+  PutBE32(bytes, 136, 0);
+  PutBE32(bytes, 140, 0);
+  const std::string path = Write("cut.icc", bytes);
+  KuProfileRecord* record = OpenOk(path, kKuAccessReadWrite);
+  ASSERT_NE(record, nullptr);
+  Store(record, "wtpt", Pattern(20, 4));
+  ASSERT_EQ(KuProfileUpdate(record), kKuOk);
+  Close(record);
+  record = OpenOk(path, kKuAccessRead);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(Element(record, "wtpt"), Pattern(20, 4));
+  uint32_t count = 0;
+  EXPECT_EQ(KuProfileGetElement(record, Sig("aaaa"), 0, &count, nullptr), kKuOk);
+  EXPECT_EQ(count, 0u);
+}
+
 TEST_F(ProfileUpdateTest, MemoryProfileCannotBeWrittenBack) {
   KuProfileRecord* record = NewMemory();
   ASSERT_NE(record, nullptr);
