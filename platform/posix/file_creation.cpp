@@ -20,9 +20,9 @@ int OpenRegularFile(const char* path, int flags, int mode) {
     error = errno;
   } else if (!S_ISREG(status.st_mode)) {
     error = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
-  } else {
-    const int current = fcntl(fd, F_GETFL);
-    if (current < 0 || fcntl(fd, F_SETFL, current & ~O_NONBLOCK) != 0) error = errno;
+  } else if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // The status flags are the ones asked for (F_SETFL ignores the others).
+    error = errno;
   }
   if (error != 0) {
     close(fd);

@@ -17,6 +17,7 @@
 #include "models/monitor.h"
 #include "platform/platform.h"
 #include "platform/test_hooks.h"
+#include "real_module.h"
 #include "tintex/profile.h"
 
 namespace {
@@ -206,19 +207,13 @@ std::string Name(const Endpoint& endpoint) {
 class MatchCrossCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::test::SetModuleDirectory(TINTEX_MODULE_DIR);
-    const platform::OsVersion nt4{platform::kPlatformWin32NT, 4, 0};
-    platform::test::SetReportedVersion(&nt4);
-    SupportsICC20(0);
-    SupportsICC20(1);
+    BindRealColourMatching();
     ASSERT_TRUE(KuIccAvailable()) << "libkucmm.so in " << TINTEX_MODULE_DIR;
   }
   void TearDown() override {
     for (KuTransform* transform : transforms_) KuIccDeleteTransform(transform);
     for (HPROFILE profile : profiles_) KuIccCloseProfile(profile);
-    SupportsICC20(0);
-    platform::test::SetReportedVersion(nullptr);
-    platform::test::SetModuleDirectory(nullptr);
+    UnbindRealColourMatching();
   }
 
   HPROFILE Open(const Endpoint& endpoint) {

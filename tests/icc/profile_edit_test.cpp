@@ -23,8 +23,8 @@
 #include "icc/binding.h"
 #include "icc/profile_fixture.h"
 #include "platform/platform.h"
-#include "platform/test_hooks.h"
 #include "readback.h"
+#include "real_module.h"
 #include "tintex/profile.h"
 
 namespace {
@@ -40,10 +40,7 @@ const std::string kFogra = std::string(TINTEX_FIXTURE_PROFILES) + "/FOGRA39L_gam
 class ProfileEdit : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::test::SetModuleDirectory(TINTEX_MODULE_DIR);
-    const platform::OsVersion nt4{platform::kPlatformWin32NT, 4, 0};
-    platform::test::SetReportedVersion(&nt4);
-    SupportsICC20(0);
+    BindRealColourMatching();
     ASSERT_TRUE(KuIccAvailable()) << "libkucmm.so in " << TINTEX_MODULE_DIR;
     std::string pattern = (fs::temp_directory_path() / "tintex-edit-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -51,9 +48,7 @@ class ProfileEdit : public ::testing::Test {
   }
   void TearDown() override {
     for (HPROFILE profile : open_) KuIccCloseProfile(profile);
-    SupportsICC20(0);
-    platform::test::SetReportedVersion(nullptr);
-    platform::test::SetModuleDirectory(nullptr);
+    UnbindRealColourMatching();
     fs::remove_all(dir_);
   }
 
