@@ -87,6 +87,16 @@ TEST(CliIlluminantImport, WritesAFileTheLibraryThenLists) {
                     "x", "--dir", dir.path()})
                 .status,
             2);
+  // Without --dir: the user's data directory, which the library also reads.
+  TempDir data;
+  const RunResult user = RunCliIo({"illuminant", "import", "/usr/share/color/argyll/ref/F5.sp", "--tag", "UserF5",
+                                   "--name", "mine"},
+                                  {"", "", "", {"XDG_DATA_HOME=" + data.path()}});
+  ASSERT_EQ(user.status, 0) << user.err;
+  EXPECT_TRUE(fs::exists(data.path() + "/tintex/UserF5.CSI"));
+  const RunResult mine = RunCliIo({"illuminants"}, {"", "", "", {"XDG_DATA_HOME=" + data.path()}});
+  EXPECT_NE(mine.out.find("  UserF5       mine"), std::string::npos) << mine.out;
+
   size_t files = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) files += entry.path().extension() == ".CSI";
   EXPECT_EQ(files, 1u);

@@ -10,6 +10,7 @@
 
 #include "file_output.h"
 #include "options.h"
+#include "platform/platform.h"
 #include "output.h"
 #include "spectrum_input.h"
 #include "stream.h"
@@ -21,17 +22,28 @@ namespace cli {
 namespace {
 
 constexpr char kHelp[] =
-    "usage: tintex illuminant import FILE --tag TAG --name NAME --dir DIR\n"
+    "usage: tintex illuminant import FILE --tag TAG --name NAME [--dir DIR]\n"
     "Reads one spectrum from FILE (\"-\": standard input) in any form tintex spectrum\n"
     "reads (32 samples on a line, a CGATS file such as ArgyllCMS's .sp, a CSV table),\n"
     "resamples it onto 390 to 700 nm in 10 nm steps (linear interpolation, the end\n"
     "values held outside the data's range), scales it to 100 at its largest sample\n"
     "and writes DIR/TAG.CSI. The library reads illuminant files from its own\n"
-    "directory (tintex report shows it) when it starts.\n"
+    "directory (tintex report shows it) and from the user's data directory,\n"
+    "${XDG_DATA_HOME:-~/.local/share}/tintex, when it starts.\n"
     "  --tag TAG     the tag, 1 to 31 letters, digits, \"_\" or \"-\"; also the file name\n"
     "  --name NAME   the descriptive name, 0 to 31 printable characters without '\"'\n"
-    "  --dir DIR     the directory to write to; an existing TAG.CSI is not replaced\n"
+    "  --dir DIR     the directory to write to (default: the user's data directory,\n"
+    "                made when missing); an existing TAG.CSI is not replaced\n"
     "Formats: text, json.\n";
+
+// ${XDG_DATA_HOME:-~/.local/share}/tintex, made when missing.
+std::string UserDataDirectory() {
+  char path[4096];
+  if (platform::GetUserDirectory(platform::UserDirectory::kUserData, path, sizeof path) == 0)
+    throw UsageError{"no user data directory (HOME is not set); give --dir"};
+  if (!platform::CreateDirectoryPath(path)) throw IoError{std::string("cannot make ") + path};
+  return path;
+}
 
 void CheckTag(const std::string& tag) {
   if (tag.empty() || tag.size() >= kKaNameSize) throw UsageError{"--tag has 1 to 31 characters"};
@@ -50,13 +62,13 @@ int Import(const Args& args) {
   const ParsedArgs parsed = ParseArgs(args, {{"--tag", 1}, {"--name", 1}, {"--dir", 1}});
   const OutputFormat format = ParseFormat(parsed, {OutputFormat::kText, OutputFormat::kJson});
   if (parsed.positionals().size() != 1) throw UsageError{"illuminant import takes one file"};
-  for (const char* option : {"--tag", "--name", "--dir"})
+  for (const char* option : {"--tag", "--name"})
     if (!parsed.Has(option)) throw UsageError{std::string("illuminant import needs ") + option};
   const std::string tag = parsed.Values("--tag")[0], name = parsed.Values("--name")[0];
   CheckTag(tag);
   CheckName(name);
+  const std::string directory = parsed.Has("--dir") ? parsed.Values("--dir")[0] : UserDataDirectory();
   struct stat status {};
-  const std::string directory = parsed.Values("--dir")[0];
   if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
     throw UsageError{"--dir " + directory + " is not a directory"};
 
