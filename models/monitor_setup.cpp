@@ -102,7 +102,9 @@ KaBool KaSetupMonitor(KaBool* changedFlag) {
   return result;
 }
 
-extern "C" KaBool KaSetSystemMonitor(void) {
+namespace {
+
+KaBool SetSystemMonitor() {
   KaContext* context = KaGetContext();
   context->monitorReady = 0;
   context->monitorProfile = 0;
@@ -112,4 +114,15 @@ extern "C" KaBool KaSetSystemMonitor(void) {
   context->buildTransforms = 1;
   KaBool changed;
   return KaSetupMonitor(&changed);
+}
+
+}  // namespace
+
+extern "C" KaBool KaSetSystemMonitor(void) {
+  try {
+    return SetSystemMonitor();
+  } catch (...) {
+    // Out of memory while the profile is read: no monitor change to report.
+    return 0;
+  }
 }

@@ -11,9 +11,10 @@ namespace platform {
 
 using posix::ProfileFile;
 
-uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
-                                 char* buffer, uint32_t size, const char* path) {
-  if (buffer == nullptr || size == 0) return 0;
+namespace {
+
+uint32_t ReadProfileString(const char* section, const char* key, const char* defaultValue, char* buffer,
+                           uint32_t size, const char* path) {
   if (section == nullptr || key == nullptr || path == nullptr) {
     posix::SetLastError(EINVAL);
     return posix::CopyOut("", buffer, size);
@@ -36,8 +37,7 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
   return posix::CopyOut(value, buffer, size);
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value,
-                               const char* path) {
+bool WriteProfileString(const char* section, const char* key, const char* value, const char* path) {
   // A line break, a "]" in a section name or a "=" in a key would make the file
   // read back as something else than what was written.
   if (section == nullptr || key == nullptr || value == nullptr || path == nullptr ||
@@ -61,6 +61,31 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+// Out of memory while a file is read or written is answered, never thrown:
+// the default for a read, false for a write.
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultValue,
+                                 char* buffer, uint32_t size, const char* path) {
+  if (buffer == nullptr || size == 0) return 0;
+  try {
+    return ReadProfileString(section, key, defaultValue, buffer, size, path);
+  } catch (...) {
+    posix::SetLastError(ENOMEM);
+    return posix::CopyOut(defaultValue != nullptr ? defaultValue : "", buffer, size);
+  }
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* path) {
+  try {
+    return WriteProfileString(section, key, value, path);
+  } catch (...) {
+    posix::SetLastError(ENOMEM);
+    return false;
+  }
 }
 
 }  // namespace platform

@@ -62,6 +62,18 @@ void FoldCase(std::string* text, locale_t locale) {
   for (char& c : *text) c = static_cast<char>(tolower_l(static_cast<unsigned char>(c), locale));
 }
 
+// strcoll_l of the two texts, folded to lower case when asked.
+int Collate(uint32_t flags, const char* a, int lengthA, const char* b, int lengthB, locale_t locale) {
+  if ((flags & kNormIgnoreCase) == 0 && lengthA == -1 && lengthB == -1) return strcoll_l(a, b, locale);
+  std::string left = lengthA == -1 ? std::string(a) : std::string(a, static_cast<size_t>(lengthA));
+  std::string right = lengthB == -1 ? std::string(b) : std::string(b, static_cast<size_t>(lengthB));
+  if ((flags & kNormIgnoreCase) != 0) {
+    FoldCase(&left, locale);
+    FoldCase(&right, locale);
+  }
+  return strcoll_l(left.c_str(), right.c_str(), locale);
+}
+
 }  // namespace
 
 int CompareString(uint32_t /*locale*/, uint32_t flags, const char* a, int lengthA, const char* b,
@@ -70,22 +82,18 @@ int CompareString(uint32_t /*locale*/, uint32_t flags, const char* a, int length
     posix::SetLastError(EINVAL);
     return 0;
   }
-  const locale_t locale = UserCollation();
-  if (locale == nullptr) {
+  int order;
+  try {
+    const locale_t locale = UserCollation();
+    if (locale == nullptr) {
+      posix::SetLastError(ENOMEM);
+      return 0;
+    }
+    order = Collate(flags, a, lengthA, b, lengthB, locale);
+  } catch (...) {
+    // Out of memory for the copies or the locale cache: the call fails.
     posix::SetLastError(ENOMEM);
     return 0;
-  }
-  int order;
-  if ((flags & kNormIgnoreCase) == 0 && lengthA == -1 && lengthB == -1) {
-    order = strcoll_l(a, b, locale);
-  } else {
-    std::string left = lengthA == -1 ? std::string(a) : std::string(a, static_cast<size_t>(lengthA));
-    std::string right = lengthB == -1 ? std::string(b) : std::string(b, static_cast<size_t>(lengthB));
-    if ((flags & kNormIgnoreCase) != 0) {
-      FoldCase(&left, locale);
-      FoldCase(&right, locale);
-    }
-    order = strcoll_l(left.c_str(), right.c_str(), locale);
   }
   return order < 0 ? 1 : order == 0 ? 2 : 3;
 }

@@ -177,9 +177,7 @@ size_t FindValue(const ProfileFile& store, const std::string& path, const char* 
   return header == ProfileFile::kNone ? ProfileFile::kNone : store.FindEntry(header, name != nullptr ? name : "");
 }
 
-}  // namespace
-
-long RegCreateKey(RegistryKey root, const char* subKey, RegistryKey* key, bool* existed) {
+long RegCreateKeyBody(RegistryKey root, const char* subKey, RegistryKey* key, bool* existed) {
   if (key == nullptr || subKey == nullptr) return kErrorInvalidParameter;
   *key = 0;
   std::optional<std::string> path = KeyPath(root);
@@ -202,7 +200,7 @@ long RegCreateKey(RegistryKey root, const char* subKey, RegistryKey* key, bool* 
   return kErrorSuccess;
 }
 
-long RegQueryValue(RegistryKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size) {
+long RegQueryValueBody(RegistryKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size) {
   const std::optional<std::string> path = KeyPath(key);
   if (!path.has_value()) return kErrorInvalidHandle;
   if (data != nullptr && size == nullptr) return kErrorInvalidParameter;
@@ -224,7 +222,7 @@ long RegQueryValue(RegistryKey key, const char* name, uint32_t* type, uint8_t* d
   return kErrorSuccess;
 }
 
-long RegSetValue(RegistryKey key, const char* name, uint32_t type, const uint8_t* data, uint32_t size) {
+long RegSetValueBody(RegistryKey key, const char* name, uint32_t type, const uint8_t* data, uint32_t size) {
   const std::optional<std::string> path = KeyPath(key);
   if (!path.has_value()) return kErrorInvalidHandle;
   if (name == nullptr) name = "";
@@ -242,7 +240,7 @@ long RegSetValue(RegistryKey key, const char* name, uint32_t type, const uint8_t
   return SaveStore(store);
 }
 
-long RegDeleteValue(RegistryKey key, const char* name) {
+long RegDeleteValueBody(RegistryKey key, const char* name) {
   const std::optional<std::string> path = KeyPath(key);
   if (!path.has_value()) return kErrorInvalidHandle;
   std::lock_guard lock(gStoreMutex);
@@ -252,6 +250,35 @@ long RegDeleteValue(RegistryKey key, const char* name) {
   if (line == ProfileFile::kNone) return kErrorFileNotFound;
   store.RemoveLine(line);
   return SaveStore(store);
+}
+
+// Out of memory inside the store's work is answered, never thrown.
+template <class Call>
+long Guarded(Call call) {
+  try {
+    return call();
+  } catch (...) {
+    posix::SetLastError(ENOMEM);
+    return kErrorOutOfMemory;
+  }
+}
+
+}  // namespace
+
+long RegCreateKey(RegistryKey root, const char* subKey, RegistryKey* key, bool* existed) {
+  return Guarded([&] { return RegCreateKeyBody(root, subKey, key, existed); });
+}
+
+long RegQueryValue(RegistryKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* size) {
+  return Guarded([&] { return RegQueryValueBody(key, name, type, data, size); });
+}
+
+long RegSetValue(RegistryKey key, const char* name, uint32_t type, const uint8_t* data, uint32_t size) {
+  return Guarded([&] { return RegSetValueBody(key, name, type, data, size); });
+}
+
+long RegDeleteValue(RegistryKey key, const char* name) {
+  return Guarded([&] { return RegDeleteValueBody(key, name); });
 }
 
 long RegCloseKey(RegistryKey key) {
