@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/data_texts.h"
+#include "host/host_checks.h"
 #include "host/host_harness.h"
 
 namespace {
@@ -22,12 +23,7 @@ using host::Ini;
 constexpr uid_t kNobody = 65534;
 constexpr char kUserCopy[] = "config/tintex/VUDEREV.INI";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using host::ReadFile;
 
 struct Preferences {
   explicit Preferences(host::Library& library)

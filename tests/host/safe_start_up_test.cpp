@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/data_texts.h"
+#include "host/host_checks.h"
 #include "host/host_harness.h"
 #include "tintex/tintex.h"
 
@@ -25,34 +26,9 @@ using host::Ini;
 
 constexpr char kLoadFailure[] = "Tintex: the library could not be initialised: ";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using host::ReadFile;
 
-void ExpectWhite(const KaContext* context, float x, float z) {
-  EXPECT_NEAR(context->white[0], x, 1e-3);
-  EXPECT_EQ(context->white[1], 100.0f);
-  EXPECT_NEAR(context->white[2], z, 1e-3);
-}
-
-// The built-in defaults, and a conversion that gives finite values.
-void ExpectUsableDefaults(host::Library& library) {
-  const KaContext* context = library.Find<KaContext*()>("KaGetContext")();
-  ASSERT_NE(context, nullptr);
-  EXPECT_STREQ(context->xyzCoeffsName, "CIE1931");
-  EXPECT_STREQ(context->illuminantTag, "D65");
-  ExpectWhite(context, 95.02414f, 108.73967f);
-  EXPECT_EQ(context->deltaESpace, 7);
-  VuDerev color{};
-  const float lab[3] = {50, 20, -30};
-  library.Find<void(VuDerev*, const float*)>("KaSetLab")(&color, lab);
-  float back[3] = {};
-  library.Find<void(const VuDerev*, float*)>("KaGetLab")(&color, back);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], lab[i], 1e-3) << i;
-}
+void ExpectWhite(const KaContext* context, float x, float z) { host::ExpectWhite(context, x, 100.0f, z); }
 
 TEST(HostSafeStartUp, ALibraryInADeepDirectoryFindsItsFiles) {
   host::Run({}, [](host::Library& library) {
@@ -88,7 +64,7 @@ TEST(HostSafeStartUp, WithoutItsOwnPathTheLibraryRunsOnTheBuiltInDefaults) {
     ASSERT_TRUE(lost.Load());
     const std::string messages = library.Messages();
     EXPECT_NE(messages.find(std::string(kLoadFailure) + "the preferences path: "), std::string::npos) << messages;
-    ExpectUsableDefaults(lost);
+    host::ExpectBuiltInDefaults(lost);
     EXPECT_EQ(lost.Find<uint8_t()>("KaInitFromPrefs")(), 0);
     lost.Unload();
     ASSERT_EQ(unlink("libtintex.so"), 0);
@@ -108,7 +84,7 @@ TEST(HostSafeStartUp, SpecialFilesBesideTheLibraryAreNotWaitedOn) {
     }
   };
   host::RunScenario(scenario, [](host::Library& library) {
-    ExpectUsableDefaults(library);
+    host::ExpectBuiltInDefaults(library);
     EXPECT_EQ(library.Find<uint16_t()>("KaQueryIlluminants")(), 3);
     EXPECT_EQ(library.Find<uint16_t()>("KaDensityGetFilterCount")(), 5);
     EXPECT_EQ(library.Find<uint8_t()>("KaInitFromPrefs")(), 1);
@@ -156,7 +132,7 @@ TEST(HostSafeStartUp, EndlessAndHugeFilesAreRefusedUnderAMemoryLimit) {
   scenario.addressSpaceLimit = size_t{1} << 30;
 #endif
   host::RunScenario(scenario, [](host::Library& library) {
-    ExpectUsableDefaults(library);
+    host::ExpectBuiltInDefaults(library);
     EXPECT_EQ(library.Find<uint8_t()>("KaInitFromPrefs")(), 1);
     EXPECT_EQ(library.Find<uint16_t()>("KaDensityGetFilterCount")(), 4);
     const std::string messages = library.Messages();
@@ -194,7 +170,7 @@ TEST(HostSafeStartUp, IlluminantsWithoutAUsableWhiteAreRefused) {
             [](host::Library& library) {
               EXPECT_EQ(library.Find<uint16_t()>("KaQueryIlluminants")(), 2);
               EXPECT_NE(library.Messages().find("RED.CSI"), std::string::npos) << library.Messages();
-              ExpectUsableDefaults(library);
+              host::ExpectBuiltInDefaults(library);
 
               auto setCoeffs = library.Find<KaBool(const VuDerev*)>("KaSetIlluminantCoeffs");
               const KaContext* context = library.Find<KaContext*()>("KaGetContext")();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/data_texts.h"
+#include "host/host_checks.h"
 #include "host/host_harness.h"
 #include "tintex/tintex.h"
 
@@ -52,40 +53,15 @@ struct Api {
   void (*getIlluminantTag)(char*);
 };
 
-void ExpectWhite(const KaContext* context, float x, float y, float z) {
-  EXPECT_NEAR(context->white[0], x, 1e-3);
-  EXPECT_EQ(context->white[1], y);
-  EXPECT_NEAR(context->white[2], z, 1e-3);
-}
-
-// After a failed start-up the library answers every call from the built-in
-// defaults: CIE1931, D65 and delta-E*ab, and colours convert to finite values.
-void ExpectBuiltInDefaults(host::Library& library) {
-  const KaContext* context = library.Find<KaContext*()>("KaGetContext")();
-  ASSERT_NE(context, nullptr);
-  EXPECT_EQ(context->contextSize, 2804);
-  EXPECT_STREQ(context->xyzCoeffsName, "CIE1931");
-  EXPECT_STREQ(context->illuminantTag, "D65");
-  ExpectWhite(context, 95.02414f, 100.0f, 108.73967f);
-  EXPECT_EQ(context->deltaESpace, 7);
-  VuDerev color{};
-  const float lab[3] = {50, 20, -30};
-  library.Find<void(VuDerev*, const float*)>("KaSetLab")(&color, lab);
-  float back[3] = {};
-  library.Find<void(const VuDerev*, float*)>("KaGetLab")(&color, back);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], lab[i], 1e-3) << i;
-}
+using host::ExpectBuiltInDefaults;
+using host::ExpectWhite;
 
 TEST(HostStartUp, WithoutPreferencesFileUsesTheDefaults) {
   host::Run({}, [](host::Library& library) {
     Api api(library);
+    ExpectBuiltInDefaults(library);
     const KaContext* context = api.getContext();
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(context->contextSize, 2804);
-    EXPECT_STREQ(context->xyzCoeffsName, "CIE1931");
-    EXPECT_STREQ(context->illuminantTag, "D65");
-    ExpectWhite(context, 95.02414f, 100.0f, 108.73967f);
-    EXPECT_EQ(context->deltaESpace, 7);
     EXPECT_EQ(context->monitorManaged, 1);
     // Colour matching is there (the module lies beside the library), but without a
     // default monitor profile no transform is built and the default monitor serves.
@@ -204,12 +180,7 @@ TEST(HostStartUp, CommentBeforeTheMagic) {
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using host::ReadFile;
 
 TEST(HostPreferences, DeltaESpaceChangeSurvivesAReload) {
   const std::string original = "; user settings\n[General]\nIlluminant=D65\n\n[other]\nkey=value\n";
