@@ -45,40 +45,45 @@ TINTEX_STATIC_ASSERT(offsetof(KaDensityContextInfo, rangeTable) == 128, "KaDensi
 TINTEX_STATIC_ASSERT(offsetof(KaDensityContextInfo, flags) == 194, "KaDensityContextInfo.flags");
 #endif
 
-/* Parses a filter in the DNRS text form from length bytes (no NUL needed; a
- * NUL byte ends the text) and registers it unless its tag, name, mode tag or
- * mode name is taken. 0xFF when the text parsed, a dropped duplicate included;
- * 0 for a text that does not parse, a negative length, a full registry or no
- * registry. */
+/// Parses a filter in the DNRS text form from length bytes (no NUL needed; a
+/// NUL byte ends the text) and registers it unless its tag, name, mode tag or
+/// mode name is taken. 0xFF when the text parsed, a dropped duplicate included;
+/// 0 for a text that does not parse, a negative length, a full registry or no
+/// registry.
 KaBool KaDensityAddFilter(const char* text, int32_t length);
+/// The number of registered filter sets.
 uint16_t KaDensityGetFilterCount(void);
-/* In registration order; null when the index is not below the count. */
+/// In registration order; null when the index is not below the count.
 const KaDensityFilter* KaDensityGetFilter(uint16_t index);
-/* The first filter that matches, or null. Names compare under the user's
- * locale with case respected. The mode lookups see only filters with a mode. */
+/// The first filter that matches, or null. Names compare under the user's
+/// locale with case respected. The mode lookups see only filters with a mode.
 const KaDensityFilter* KaDensityFindFilterByTag(uint32_t tag);
+/// The first filter with this name, or null.
 const KaDensityFilter* KaDensityFindFilterByName(const char* name);
+/// The first filter with this mode tag, or null.
 const KaDensityFilter* KaDensityFindFilterByModeTag(uint32_t modeTag);
+/// The first filter with this mode name, or null.
 const KaDensityFilter* KaDensityFindFilterByModeName(const char* modeName);
-/* Tag of the filter found by name, or 0. */
+/// The tag of the filter found by name, or 0.
 uint32_t KaDensityNameToTag(const char* name);
-/* Name of the filter with the tag, or null. */
+/// The name of the filter with the tag, or null.
 const char* KaDensityTagToName(uint32_t tag);
 
-/* 0 for a null filter. */
+/// The number of channels of the filter; 0 for a null filter.
 uint16_t KaDensityCountChannels(const KaDensityFilter* filter);
-/* All bits set when the filter has a range table; 0 otherwise. */
+/// Whether the filter has a range table: all bits set when it has, 0 otherwise.
 uint32_t KaDensityHasRangeTable(const KaDensityFilter* filter);
-/* 0xFF with the record filled; 0, writing nothing, for a null filter or a
- * size other than sizeof(KaDensityContextInfo). */
+/// Describes the filter in info, whose size the caller sets: 0xFF with the record
+/// filled; 0, writing nothing, for a null filter or a size other than
+/// sizeof(KaDensityContextInfo).
 KaBool KaDensityGetContextInfo(const KaDensityFilter* filter, KaDensityContextInfo* info);
 
-/* The weighted mean of the 32 samples in a channel; 0 for a null filter or a
- * channel whose weights add up to 0, -1 for a channel the filter lacks. */
+/// The weighted mean of the 32 samples in a channel; 0 for a null filter or a
+/// channel whose weights add up to 0, -1 for a channel the filter lacks.
 float KaDensityGetReflectance(const KaDensityFilter* filter, const float* spectrum, uint16_t channel);
-/* -log10(r); 6 for a reflectance of 0 (or not a number). */
+/// The density of a reflectance, -log10(r); 6 for a reflectance of 0 (or not a number).
 float KaDensityReflectanceToDensity(float reflectance);
-/* 10 to the power -d. */
+/// The reflectance of a density, 10 to the power -d.
 float KaDensityToReflectance(float density);
 
 #ifdef __cplusplus

@@ -15,10 +15,12 @@ enum {
   kKaDeltaELuv = 9  /* CIE 1976 ΔE*uv */
 };
 
-/* The difference in the context's space; standard first (CMC is not symmetric). */
+/// The difference in the context's space; standard first (CMC is not symmetric).
 double KaDeltaE(const VuDerev* standard, const VuDerev* sample);
+/// The code of the context's colour-difference space (kKaDeltaECMC, kKaDeltaELab
+/// or kKaDeltaELuv).
 uint16_t KaGetDeltaESpace(void);
-/* Stores any code; a change is remembered in the preferences. */
+/// Stores any code; a change is remembered in the preferences.
 void KaSetDeltaESpace(uint16_t code);
 
 #ifdef __cplusplus

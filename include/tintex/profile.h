@@ -112,11 +112,11 @@ TINTEX_STATIC_ASSERT(sizeof(ENUMTYPE) == 84, "ENUMTYPE is 84 bytes on a 32-bit b
 
 /* ---- the colour-management binding, chosen once per process at the first use */
 
-/* load nonzero: binds on first use and answers whether the ICM 2.0 route is
- * active; load 0: unloads the colour-management modules and answers 1. */
+/// load nonzero: binds on first use and answers whether the ICM 2.0 route is
+/// active; load 0: unloads the colour-management modules and answers 1.
 KaBool SupportsICC20(KaBool load);
-/* Binds, then answers whether all five entry points of the colour-matching
- * module are bound (on either route). */
+/// Binds, then answers whether all five entry points of the colour-matching
+/// module are bound (on either route).
 KaBool SupportsKuCMM(void);
 
 /* ==================================================================== the profile API
@@ -203,45 +203,60 @@ extern "C" {
 typedef struct KoString KoString;
 #endif
 
-/* Profiles. mode 0: read and write, created anew (an existing file is
- * truncated); 1: read and write, existing; 2: read only, existing. */
+/// Whether colour matching can be used: the colour-matching module is loaded
+/// with all its entry points.
 KaBool KuIccAvailable(void);
+/// Opens the profile at a location (a file path or a memory block) in a mode
+/// (0: read and write, created anew; 1: read and write, existing; 2: read only,
+/// existing). Close it with KuIccCloseProfile.
 uint32_t KuIccOpenProfile(HPROFILE* profile, const PROFILE* location, uint32_t mode);
+/// A new, empty profile that KuIccUpdateProfile writes to the file at location.
 uint32_t KuIccNewProfile(HPROFILE* profile, const PROFILE* location);
-/* A new, empty profile in memory. */
+/// A new, empty profile in memory.
 uint32_t KuIccNewProfileMem(HPROFILE* profile);
+/// Closes a profile and releases its handle; changes not written with
+/// KuIccUpdateProfile are lost.
 uint32_t KuIccCloseProfile(HPROFILE profile);
-/* Writes a changed profile back to its file. */
+/// Writes a changed profile back to its file.
 uint32_t KuIccUpdateProfile(HPROFILE profile);
-/* cmmAvailable (may be null) receives whether the profile's CMM can be used. */
+/// Whether the profile is valid: its header and the elements its class needs;
+/// cmmAvailable (may be null) receives whether the profile's CMM can be used.
 KaBool KuIccIsValidProfile(HPROFILE profile, KaBool* cmmAvailable);
+/// The profile's header in host byte order.
 uint32_t KuIccGetProfileHeader(HPROFILE profile, PROFILEHEADER* header);
+/// Replaces the profile's header (given in host byte order).
 uint32_t KuIccSetProfileHeader(HPROFILE profile, const PROFILEHEADER* header);
+/// The size in bytes of the element with this tag.
 uint32_t KuIccGetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t* size);
+/// Sets the size of the element with this tag, creating it when missing.
 uint32_t KuIccSetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t size);
+/// Whether the profile has an element with this tag.
 KaBool KuIccProfileElementExists(HPROFILE profile, TAGTYPE tag);
 
 /* Header and identity profiles. */
 
-/* The local date and time: year, month (1 to 12), day, hours, minutes, seconds. */
+/// The local date and time: year, month (1 to 12), day, hours, minutes, seconds.
 void KuIccGetCurrentTime(uint16_t* dateTime);
-/* Fills every field but the size and the reserved bytes; the illuminant is D50. */
+/// Fills a header: every field but the size and the reserved bytes; the illuminant is D50.
 void KuIccInitProfileHeader(PROFILEHEADER* header, uint32_t deviceClass, uint32_t colorSpace, uint32_t cmmType,
                             uint32_t connectionSpace, uint32_t renderingIntent);
-/* The header, a D50 "wtpt" and, when asked, the library's "cprt". */
+/// Initialises a profile: the header, a D50 "wtpt" and, when asked, the library's "cprt".
 uint32_t KuIccInitProfile(HPROFILE profile, uint32_t deviceClass, uint32_t colorSpace, uint32_t cmmType,
                           uint32_t connectionSpace, uint32_t renderingIntent, KaBool copyright);
+/// Stores the "cprt" element with the library's copyright notice.
 uint32_t KuIccSetCopyright(HPROFILE profile);
-/* The "desc" element; a name has at most 309 characters (7-bit ASCII). */
+/// Stores the "desc" element; a name has at most 309 characters (7-bit ASCII).
 uint32_t KuIccSetName(HPROFILE profile, const char* name, uint32_t languageCode);
+/// The profile's description ("desc") into a KoString.
 uint32_t KuIccGetName(HPROFILE profile, KoString* name);
-/* The "kuCM" element: the "wtpt" element masked. */
+/// Stores the "kuCM" element: the "wtpt" element masked.
 uint32_t KuIccSetProfileID(HPROFILE profile);
+/// Whether the profile's "kuCM" element matches its "wtpt" element (KuIccSetProfileID).
 KaBool KuIccCheckProfileID(HPROFILE profile);
-/* A memory profile of class "spac" mapping the colour space to itself ("XYZ "
- * or "Lab " on the engine route). */
+/// A memory profile of class "spac" mapping the colour space to itself ("XYZ "
+/// or "Lab " on the engine route).
 uint32_t KuIccCreateLUTIdentity(HPROFILE* profile, uint32_t colorSpace);
-/* The memory profile of the library's linear monitor space "mRGB". */
+/// The memory profile of the library's linear monitor space "mRGB".
 uint32_t KuIccCreateMRGBIdentity(HPROFILE* profile);
 
 /* Typed elements: each read takes the whole element from its start, each
@@ -253,32 +268,49 @@ uint32_t KuIccCreateMRGBIdentity(HPROFILE* profile);
  *   scan data    type, n, value, nine 16-bit numbers, then n items of 32
  *                bytes stored unchanged                          30 + 32n bytes
  * A read fills at most byteCount bytes of the buffer. */
+/// The XYZ element with this tag ("wtpt", "rXYZ", ...) in host order.
 uint32_t KuIccGetPrimary(HPROFILE profile, TAGTYPE tag, CIEXYZ* xyz);
+/// Stores an XYZ element with this tag.
 uint32_t KuIccSetPrimary(HPROFILE profile, TAGTYPE tag, const CIEXYZ* xyz);
+/// The tone curve element with this tag, at most byteCount bytes (layout above).
 uint32_t KuIccGetProfileCurve(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* curve);
-/* The whole curve in a buffer from malloc, which the caller releases with free. */
+/// The whole curve element with this tag in a buffer from malloc, which the
+/// caller releases with free; *size receives its bytes.
 uint32_t KuIccGetProfileCurveAlloc(HPROFILE profile, TAGTYPE tag, uint32_t* size, void** curve);
+/// Stores a tone curve element with this tag (layout above).
 uint32_t KuIccSetProfileCurve(HPROFILE profile, TAGTYPE tag, const void* curve);
+/// The EV curve element with this tag, at most byteCount bytes.
 uint32_t KuIccGetEvCurve(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* curve);
+/// Stores an EV curve element with this tag.
 uint32_t KuIccSetEvCurve(HPROFILE profile, TAGTYPE tag, const void* curve);
+/// The scan matrix element with this tag, at most byteCount bytes.
 uint32_t KuIccGetScanMatrix(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* matrix);
+/// Stores a scan matrix element with this tag.
 uint32_t KuIccSetScanMatrix(HPROFILE profile, TAGTYPE tag, const void* matrix);
+/// The scan data element with this tag, at most byteCount bytes.
 uint32_t KuIccGetScanData(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* data);
+/// Stores a scan data element with this tag.
 uint32_t KuIccSetScanData(HPROFILE profile, TAGTYPE tag, const void* data);
 
 /* Transforms. */
 
-/* The COLORTYPE of a data colour space signature; 0 for one without. */
+/// The COLORTYPE of a data colour space signature; 0 for one without.
 COLORTYPE KuIccMapTagToType(uint32_t colorSpace);
+/// A transform from the source profile's colour space to the destination's
+/// in a rendering intent (0 perceptual, 1 relative colorimetric, 2 saturation,
+/// 3 absolute colorimetric). Needs the colour-matching module; release the
+/// transform with KuIccDeleteTransform.
 uint32_t KuIccCreateTransform(KuTransform** transform, HPROFILE source, HPROFILE destination,
                               uint32_t renderingIntent);
+/// Releases a transform made by KuIccCreateTransform.
 uint32_t KuIccDeleteTransform(KuTransform* transform);
-/* Translates the colours in place. */
+/// Translates count colours in place through the transform.
 uint32_t KuIccMatchColors(KuTransform* transform, uint32_t count, COLOR* colors);
-/* *outOfGamut: bit 31 set when some colour is out of gamut (read by
- * KuIccIsOutOfGamut as colour 0). */
+/// Checks count colours against the destination's gamut; *outOfGamut: bit 31
+/// set when some colour is out of gamut (read by KuIccIsOutOfGamut as colour 0).
 uint32_t KuIccCheckColors(KuTransform* transform, uint32_t count, COLOR* colors, uint32_t* outOfGamut);
-/* Bit 31 - (index mod 32) of word index / 32. */
+/// Whether colour index is marked in an out-of-gamut bit array: bit
+/// 31 - (index mod 32) of word index / 32.
 KaBool KuIccIsOutOfGamut(const uint32_t* words, uint32_t index);
 
 /* ============================================================ profile directories and menus
@@ -307,33 +339,36 @@ TINTEX_STATIC_ASSERT(sizeof(KuProfileSearchRecord) == 8 + 3 * sizeof(ENUMTYPE), 
 TINTEX_STATIC_ASSERT(sizeof(KuProfileSearchRecord) == 260, "KuProfileSearchRecord is 260 bytes on a 32-bit build");
 #endif
 
-/* machineName must be null. *size: in, the buffer's bytes; out, the
- * directory's bytes with its NUL (0 when the default profile's path names no
- * directory), or the room needed when the answer is 0 for want of room.
- * Nonzero on success. */
+/// machineName must be null. *size: in, the buffer's bytes; out, the
+/// directory's bytes with its NUL (0 when the default profile's path names no
+/// directory), or the room needed when the answer is 0 for want of room.
+/// Nonzero on success.
 int32_t PvGetColorDirectory(const char* machineName, char* buffer, uint32_t* size);
-/* machineName must be null. Fills the buffer (*size bytes, not changed) with
- * the bare file names of the profiles that pass the filter, each with its NUL;
- * *count receives their number. Nonzero on success. */
+/// machineName must be null. Fills the buffer (*size bytes, not changed) with
+/// the bare file names of the profiles that pass the filter, each with its NUL;
+/// *count receives their number. Nonzero on success.
 int32_t PvEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, uint32_t* size,
                             uint32_t* count);
-/* A file location in the colour directory (an empty name gives the directory
- * itself): pProfileData is a 1,024-byte buffer from malloc, which the caller
- * releases with free; on failure it is null. */
+/// A file location in the colour directory (an empty name gives the directory
+/// itself): pProfileData is a 1,024-byte buffer from malloc, which the caller
+/// releases with free; on failure it is null.
 uint32_t KuIccCreateProfileLocation(const KoString* fileName, PROFILE* location);
-/* The default profile opened for reading. */
 /* The registry key of the default profile on the engine route (HKEY_CURRENT_USER); its
  * value has the same name and holds the profile's path. */
 #define KU_DEFAULT_PROFILE_KEY "Software\\Vantor\\Prismo Application\\2.5\\Prismo\\Default Profile"
 
+/// The default profile opened for reading.
 uint32_t KuIccGetDefaultMonitorProfile(HPROFILE* profile);
-/* Its description; the name is made empty when a step fails. */
+/// The default profile's description; the name is made empty when a step fails.
 uint32_t KuIccGetDefaultMonitorName(KoString* name);
-/* Adds the entries to a combo box (CB_ADDSTRING); answers 0. */
+/// Adds the entries to a combo box (CB_ADDSTRING); answers 0.
 uint32_t KuIccAppendProfileMenu(void* comboBox, const KuProfileSearchRecord* record);
 /* Search records of the host's menus; each answers 0. */
+/// The search record of a gamut viewer's menu; answers 0.
 uint32_t KuIccBuildGamutViewerSearchRecord(KuProfileSearchRecord* record);
+/// The search record of a document's profile menu.
 uint32_t KuIccBuildDocumentSearchRecord(KuProfileSearchRecord* record);
+/// The search record of a profile viewer's menu.
 uint32_t KuIccBuildProfileViewerSearchRecord(KuProfileSearchRecord* record);
 
 #ifdef __cplusplus

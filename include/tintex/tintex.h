@@ -156,90 +156,169 @@ TINTEX_STATIC_ASSERT(offsetof(KaContext, rgbToXyzTransform) == 2800, "KaContext.
 
 /* ------------------------------------------------------------------ context and life cycle */
 
+/// The current colour context, or null when none is current.
 KaContext* KaGetContext(void);
+/// Adds a user of the current context, making context current when there was
+/// none; null removes a user, and the last one leaves no context current.
 void KaSetContext(KaContext* context);
+/// Re-reads the preferences and initialises the current context from them (unless
+/// it has more than one user): 1 when the context is ready, 0 on failure.
 uint8_t KaInitFromPrefs(void);
+/// Releases the density filters and the profile transforms (only while the
+/// context has one user); the rest of the library stays usable.
 void KaShutdown(void);
 
 /* ------------------------------------------------------------------ record operations */
 
+/// Makes the record an empty spectral colour: black, no name.
 void KaClear(VuDerev* color);
+/// Copies all 204 bytes of the record.
 void KaCopy(const VuDerev* source, VuDerev* destination);
+/// 0xFF when the records hold the same colour: the same space and exactly the
+/// same XYZ (and, for spectra, the same samples); name and device colour are not compared.
 KaBool KaEqual(const VuDerev* a, const VuDerev* b);
+/// Sets the name, at most 31 characters.
 void KaSetName(VuDerev* color, const char* name);
+/// Copies the 32-byte name field.
 void KaGetName(const VuDerev* color, char* name);
+/// Sets the record from 32 samples (390 to 700 nm), integrated as the record's
+/// spectrumType says under the current context.
 void KaSetSpectrum(VuDerev* color, const float* spectrum);
+/// Copies the 32 samples out (KaIsSpectrumValid says whether they describe the colour).
 void KaGetSpectrum(const VuDerev* color, float* spectrum);
+/// 0xFF when the record was set from a spectrum, so that its samples describe it.
 KaBool KaIsSpectrumValid(const VuDerev* color);
+/// Integrates a spectral record anew under the current context (after a change
+/// of illuminant or observer) and refreshes the device colour of any record.
 void KaRecalculate(VuDerev* color);
+/// Sets the record from XYZ (0 to 100) relative to the context white.
 void KaSetXYZ(VuDerev* color, const float* xyz);
+/// The record's XYZ relative to the context white.
 void KaGetXYZ(const VuDerev* color, float* xyz);
+/// Stores XYZ relative to the reference D65 white as it is, changing nothing else.
 void KaSetD65XYZ(VuDerev* color, const float* xyz);
+/// The stored XYZ relative to the reference D65 white.
 void KaGetD65XYZ(const VuDerev* color, float* xyz);
 
 /* ------------------------------------------------------------------ spectra */
 
+/// XYZ of a reflectance spectrum under the context's illuminant and observer
+/// (a perfect reflector gives the context white).
 float* KaSpectrumToXYZ(float* xyz, const float* spectrum);
+/// XYZ of an illuminant spectrum, scaled so that its strongest monitor channel is 255.
 float* KaIlluminantSpectrumToXYZ(float* xyz, const float* spectrum);
+/// XYZ of a spectrum over the plain observer tables, without illuminant or scaling.
 float* KaIlluminantSpectrumToXYZNoScale(float* xyz, const float* spectrum);
+/// A reflectance spectrum (samples 0 to 1) that integrates to the XYZ triple.
 void KaXYZToSpectrum(const float* xyz, float* spectrum);
+/// out = a + b, sample by sample.
 void KaSpectrumAdd(const float* a, const float* b, float* out);
+/// out = a × b, sample by sample.
 void KaSpectrumMultiply(const float* a, const float* b, float* out);
+/// out = numerator / divisor, sample by sample; 1 where the divisor is 0.
 void KaSpectrumDivide(const float* numerator, const float* divisor, float* out);
+/// out = in / divisor, sample by sample.
 void KaSpectrumScalarDivide(const float* in, float divisor, float* out);
+/// Sets out to the spectral product of two records.
 void VuDerevSpectrumMultiply(const VuDerev* a, const VuDerev* b, VuDerev* out);
+/// Sets out to the spectral quotient of two records (1 where the divisor is 0).
 void VuDerevSpectrumDivide(const VuDerev* numerator, const VuDerev* divisor, VuDerev* out);
-/* count: in, the buffer's capacity in bytes; out, the characters written */
+/// The record's 32 samples as text; count: in, the buffer's capacity in bytes;
+/// out, the characters written.
 void KaGetSpectrumString(const VuDerev* color, char* buffer, uint16_t* count);
-/* The character after the 32nd number, or null when the text holds fewer. */
+/// Sets the record's spectrum from a text of 32 numbers: answers the character
+/// after the 32nd number, or null when the text holds fewer.
 const char* KaSetSpectrumString(VuDerev* color, const char* text);
+/// The name of the context's observer (32 bytes).
 void KaGetXYZCoeffsName(char* name);
 
 /* ------------------------------------------------------------------ illuminants */
 
+/// The number of illuminants in the table.
 uint16_t KaQueryIlluminants(void);
+/// The tag and name (32 bytes each; either may be null) of illuminant index:
+/// 1 when the index is below the count, else 0.
 uint8_t KaQueryIlluminant(uint16_t index, char* tag, char* name);
+/// The tag of the illuminant with this name: 0xFF when found, else 0.
 KaBool KaIlluminantNameToTag(const char* name, char* tag);
+/// The name of the illuminant with this tag: 0xFF when found, else 0.
 KaBool KaIlluminantTagToName(const char* tag, char* name);
+/// Makes the illuminant with this tag the context's: 1 when found, else 0. The
+/// preferences file is not changed.
 uint8_t KaSetIlluminantTag(const char* tag);
+/// The tag of the context's illuminant (32 bytes).
 void KaGetIlluminantTag(char* tag);
+/// The name of the context's illuminant: 0xFF when its tag is in the table,
+/// else 0 with an empty name.
 KaBool KaGetIlluminantName(char* name);
+/// Makes the record's spectrum, scaled to a maximum of 1, the context's
+/// illuminant; the tag stays. Answers whether the monitor adaptation changed.
 KaBool KaSetIlluminantCoeffs(const VuDerev* color);
+/// Copies the context's illuminant spectrum into the record's samples, changing
+/// nothing else of the record.
 void KaGetIlluminantCoeffs(VuDerev* color);
+/// Sets the record to the spectrum of the illuminant with this tag: 1 when found, else 0.
 uint8_t KaLoadNamedIlluminantIntoColor(const char* tag, VuDerev* color);
 
+/// The correlated colour temperature in kelvin of an XYZ triple's chromaticity.
 int32_t KaClosestBlackBodyTemperature(const float* xyz);
 
 /* ------------------------------------------------------------------ CIE spaces */
 
+/// CIELAB of XYZ relative to the context white.
 float* KaXYZToLab(float* lab, const float* xyz);
+/// XYZ relative to the context white of CIELAB.
 float* KaLabToXYZ(float* xyz, const float* lab);
+/// CIELAB LCh (hue in degrees) of XYZ relative to the context white.
 float* KaXYZToLabLCh(float* lch, const float* xyz);
+/// XYZ relative to the context white of CIELAB LCh.
 float* KaLabLChToXYZ(float* xyz, const float* lch);
+/// Sets the record from CIELAB.
 void KaSetLab(VuDerev* color, const float* lab);
+/// The record's colour in CIELAB.
 void KaGetLab(const VuDerev* color, float* lab);
+/// Sets the record from CIELAB LCh.
 void KaSetLabLCh(VuDerev* color, const float* lch);
+/// The record's colour in CIELAB LCh.
 void KaGetLabLCh(const VuDerev* color, float* lch);
 
+/// CIELUV of XYZ relative to the context white.
 float* KaXYZToLuv(float* luv, const float* xyz);
+/// XYZ relative to the context white of CIELUV.
 float* KaLuvToXYZ(float* xyz, const float* luv);
+/// CIELUV LCh (hue in degrees) of XYZ relative to the context white.
 float* KaXYZToLuvLCh(float* lch, const float* xyz);
+/// XYZ relative to the context white of CIELUV LCh.
 float* KaLuvLChToXYZ(float* xyz, const float* lch);
+/// CIE 1964 U*V*W* of XYZ relative to the context white.
 float* KaXYZToUVW(float* uvw, const float* xyz);
+/// XYZ relative to the context white of CIE 1964 U*V*W*.
 float* KaUVWToXYZ(float* xyz, const float* uvw);
+/// Chromaticity x, y and luminance Y of XYZ.
 float* KaXYZToxyY(float* xyy, const float* xyz);
+/// XYZ of chromaticity x, y and luminance Y.
 float* KaxyYToXYZ(float* xyz, const float* xyy);
+/// Sets the record from CIELUV.
 void KaSetLuv(VuDerev* color, const float* luv);
+/// The record's colour in CIELUV.
 void KaGetLuv(const VuDerev* color, float* luv);
+/// Sets the record from CIELUV LCh.
 void KaSetLuvLCh(VuDerev* color, const float* lch);
+/// The record's colour in CIELUV LCh.
 void KaGetLuvLCh(const VuDerev* color, float* lch);
+/// Sets the record from U*V*W*.
 void KaSetUVW(VuDerev* color, const float* uvw);
+/// The record's colour in U*V*W*.
 void KaGetUVW(const VuDerev* color, float* uvw);
+/// Sets the record from x, y, Y.
 void KaSetxyY(VuDerev* color, const float* xyy);
+/// The record's colour as x, y, Y.
 void KaGetxyY(const VuDerev* color, float* xyy);
 
 /* ------------------------------------------------------------------ profile services */
 
+/// Whether colour matching can be used: the colour-matching module is loaded
+/// with all its entry points.
 KaBool KuIccAvailable(void);
 
 #ifdef __cplusplus

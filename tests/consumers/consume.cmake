@@ -1,6 +1,6 @@
 # Builds a consumer project against Tintex and runs it on two real profiles.
 #   cmake -DPROJECT=dir -DWORK=dir -DPROFILES="a;b" -DEXPECT="regex;..."
-#         [-DTINTEX_BUILD=dir -DPREFIX=dir] [-DCONFIGURE="args"] -P consume.cmake
+#         [-DTINTEX_BUILD=dir -DPREFIX=dir] [-DCONFIGURE="args"] [-DTARGETS=t,...] -P consume.cmake
 # With TINTEX_BUILD the tree is first installed into PREFIX (made anew), and the
 # host is run once more with the prefix moved away: the loader must say that
 # it cannot find the library, and the host must not run.
@@ -26,7 +26,11 @@ if(DEFINED TINTEX_BUILD)
 endif()
 run(${CMAKE_COMMAND} -S "${PROJECT}" -B "${WORK}/build" -G Ninja ${CONFIGURE})
 # Two jobs: the suite around it runs in parallel already.
-run(${CMAKE_COMMAND} --build "${WORK}/build" -j 2)
+if(DEFINED TARGETS)
+  string(REPLACE "," ";" targets "${TARGETS}")
+  set(targets --target ${targets})
+endif()
+run(${CMAKE_COMMAND} --build "${WORK}/build" -j 2 ${targets})
 find_program(host NAMES host PATHS "${WORK}/build" NO_DEFAULT_PATH REQUIRED)
 run("${host}" ${PROFILES})
 message("${out}")

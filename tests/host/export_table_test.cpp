@@ -4,9 +4,11 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -326,6 +328,107 @@ TEST(LibraryExports, ExportsTheEntryPoint) {
   const auto& exported = LibraryExported();
   ASSERT_TRUE(exported);
   EXPECT_EQ(exported->count("DllMain"), 1u);
+}
+
+// ---------------------------------------------------------------- the reference in the headers
+
+// The public headers, line by line.
+std::map<std::string, std::vector<std::string>> PublicHeaders() {
+  std::map<std::string, std::vector<std::string>> headers;
+  for (const auto& file : std::filesystem::directory_iterator(TINTEX_PUBLIC_HEADERS)) {
+    if (file.path().extension() != ".h") continue;
+    std::ifstream in(file.path());
+    std::vector<std::string>& lines = headers[file.path().filename().string()];
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  return headers;
+}
+
+std::string Trimmed(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first == std::string::npos ? "" : line.substr(first);
+}
+
+bool IsIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '~'; }
+
+// A declaration of name on this line: name, then blanks and "(", not inside a
+// longer name and not in a comment or a macro.
+bool Declares(const std::string& line, const std::string& name) {
+  const std::string code = Trimmed(line);
+  if (code.rfind("//", 0) == 0 || code.rfind("/*", 0) == 0 || code.rfind("*", 0) == 0 || code.rfind("#", 0) == 0)
+    return false;
+  for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
+    if (at > 0 && IsIdentifierChar(line[at - 1]) && name[0] != '~') continue;
+    const size_t open = line.find_first_not_of(' ', at + name.size());
+    if (open != std::string::npos && line[open] == '(') return true;
+  }
+  return false;
+}
+
+bool DocumentedAt(const std::vector<std::string>& lines, size_t index) {
+  return index > 0 && Trimmed(lines[index - 1]).rfind("///", 0) == 0;
+}
+
+// The lines from "class Name" to its closing "};", or none.
+std::pair<size_t, size_t> ClassBody(const std::vector<std::string>& lines, const std::string& name) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("class " + name, 0) != 0 || line.size() == 6 + name.size() ||
+        IsIdentifierChar(line[6 + name.size()]) || line.back() == ';')
+      continue;
+    for (size_t end = i + 1; end < lines.size(); ++end) {
+      if (lines[end].rfind("};", 0) == 0) return {i, end};
+    }
+  }
+  return {0, 0};
+}
+
+// What a name lacks: "" when every declaration of it carries a /// comment.
+std::string MissingReference(const Entry& entry, const std::map<std::string, std::vector<std::string>>& headers) {
+  bool declared = false;
+  bool documented = true;
+  for (const auto& [file, lines] : headers) {
+    if (entry.kind == "function") {
+      for (size_t i = 0; i < lines.size(); ++i) {
+        if (!Declares(lines[i], entry.name)) continue;
+        declared = true;
+        documented = documented && DocumentedAt(lines, i);
+      }
+      continue;
+    }
+    const std::string qualified = entry.kind == "vtable" ? entry.name.substr(std::strlen("vtable for "))
+                                                         : QualifiedName(entry.symbol);
+    const std::string owner = qualified.substr(0, qualified.find("::"));
+    const auto [first, last] = ClassBody(lines, owner);
+    if (last == 0) continue;
+    if (entry.kind == "vtable") {
+      declared = true;
+      documented = documented && DocumentedAt(lines, first);
+      continue;
+    }
+    const std::string member = qualified.substr(owner.size() + 2);
+    for (size_t i = first + 1; i < last; ++i) {
+      if (!Declares(lines[i], member)) continue;
+      declared = true;
+      documented = documented && DocumentedAt(lines, i);
+    }
+  }
+  if (!declared) return "declared in no public header";
+  return documented ? "" : "a declaration without a /// comment";
+}
+
+// The function reference is the headers' /// comments: every exported function,
+// member and class has one. The entry point is the loader's, never a host's call.
+TEST(ExportTable, EveryExportIsDocumentedInThePublicHeaders) {
+  const auto headers = PublicHeaders();
+  ASSERT_FALSE(headers.empty()) << TINTEX_PUBLIC_HEADERS;
+  std::string missing;
+  for (const Entry& entry : Table()) {
+    if (entry.kind == "entry") continue;
+    const std::string lack = MissingReference(entry, headers);
+    if (!lack.empty()) missing += "\n  " + entry.name + ": " + lack;
+  }
+  EXPECT_EQ(missing, "") << "exports without a reference comment:" << missing;
 }
 
 }  // namespace
