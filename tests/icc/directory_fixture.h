@@ -64,10 +64,11 @@ class DirectoryTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
 };
 
-// The signature of four characters.
+// The signature of four characters; characters a shorter text lacks count as 0.
 inline uint32_t Signature(const std::string& text) {
-  return uint32_t{static_cast<uint8_t>(text[0])} << 24 | uint32_t{static_cast<uint8_t>(text[1])} << 16 |
-         uint32_t{static_cast<uint8_t>(text[2])} << 8 | uint32_t{static_cast<uint8_t>(text[3])};
+  uint32_t signature = 0;
+  for (size_t i = 0; i < 4; ++i) signature = signature << 8 | (i < text.size() ? static_cast<uint8_t>(text[i]) : 0u);
+  return signature;
 }
 
 // The names of an enumeration's buffer.
