@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
   char tag[32];
   KaGetIlluminantTag(tag);
   printf("%s\n", tag);
+  /* D65 and D50 are built in; illuminant files beside the library add more. */
+  printf("illuminants: %u\n", KaQueryIlluminants());
 
   /* A colour: set in CIELAB, read back as XYZ (0..100) and monitor RGB (0..255). */
   VuDerev color;
