@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -148,14 +149,22 @@ TEST(HostSafeStartUp, AThousandFilterFiles) {
     std::snprintf(tag, sizeof tag, "F%03d", i);
     files.push_back({std::string(tag) + ".CSF", host::Csf(tag, std::string("Filter ") + tag)});
   }
+  // Under a UTF-8 collation locale, which the child inherits; the test's own
+  // locale setting comes back afterwards.
+  const char* previous = std::getenv("LANG");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("LANG", "C.UTF-8", 1);
   host::Scenario scenario;
   scenario.files = files;
-  scenario.prepare = [](const std::string&) { setenv("LANG", "C.UTF-8", 1); };
   host::RunScenario(scenario, [](host::Library& library) {
     EXPECT_EQ(library.Find<uint16_t()>("KaDensityGetFilterCount")(), 1004);
     EXPECT_EQ(library.Find<uint32_t(const char*)>("KaDensityNameToTag")("Filter F999"), 0x46393939u);
   });
-  unsetenv("LANG");
+  if (previous != nullptr) {
+    setenv("LANG", saved.c_str(), 1);
+  } else {
+    unsetenv("LANG");
+  }
 }
 
 // Power only from 630 nm on: z-bar sees nothing, so the white has Z = 0.
