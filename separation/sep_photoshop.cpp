@@ -101,19 +101,27 @@ void KaSepPhotoshop::LabToSeparation(const KaLabColor* lab, KaSeparationColor4* 
   const int scaledB = b + 128 == 255 ? 256 : b + 128;
   const Axis axes[3] = {AxisOf(scaledL), AxisOf(scaledA), AxisOf(scaledB)};
 
+  // Each axis's two weights; a high corner with a fraction of 0 weighs
+  // nothing and is not read (past the last node it does not exist). Weights
+  // are multiples of 1/512, so every sum is exact in any order.
+  double weights[3][2];
+  int corners[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    weights[axis][0] = 1.0 - axes[axis].fraction;
+    weights[axis][1] = axes[axis].fraction;
+    corners[axis] = axes[axis].fraction == 0.0 ? 1 : 2;
+  }
   double sums[4] = {0, 0, 0, 0};
-  for (int corner = 0; corner < 8; ++corner) {
-    int nodes[3];
-    double weight = 1.0;
-    for (int axis = 0; axis < 3; ++axis) {
-      const bool high = (corner >> (2 - axis) & 1) != 0;
-      nodes[axis] = axes[axis].node + (high ? 1 : 0);
-      weight *= high ? axes[axis].fraction : 1.0 - axes[axis].fraction;
+  for (int dL = 0; dL < corners[0]; ++dL) {
+    for (int da = 0; da < corners[1]; ++da) {
+      const double weightLa = weights[0][dL] * weights[1][da];
+      const uint8_t* row = separationTable + 4 * Entry(axes[0].node + dL, axes[1].node + da, axes[2].node);
+      for (int db = 0; db < corners[2]; ++db) {
+        const double weight = weightLa * weights[2][db];
+        const uint8_t* entry = row + 4 * db;
+        for (int k = 0; k < 4; ++k) sums[k] += entry[k] * weight;
+      }
     }
-    // A corner beyond the last node only comes with a fraction of 0: never read.
-    if (weight == 0.0) continue;
-    const uint8_t* entry = separationTable + 4 * Entry(nodes[0], nodes[1], nodes[2]);
-    for (int k = 0; k < 4; ++k) sums[k] += entry[k] * weight;
   }
   for (int k = 0; k < 4; ++k) {
     const int rounded = static_cast<int>(sums[k] + 0.5);
