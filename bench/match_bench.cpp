@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/colour_matching.h"
 #include "bench/lcms_identity.h"
 #include "icc/profile_record.h"
 #include "platform/platform.h"
@@ -31,18 +32,6 @@ constexpr uint32_t kBatch = 1000;
 enum Pair { kLabToPrinter = 0, kMonitorToXYZ = 1 };
 
 const char* PairName(int64_t pair) { return pair == kLabToPrinter ? "Lab->CMYK" : "RGB->XYZ"; }
-
-bool BindModule() {
-  static const bool bound = [] {
-    platform::test::SetModuleDirectory(TINTEX_MODULE_DIR);
-    const platform::OsVersion nt4{platform::kPlatformWin32NT, 4, 0};
-    platform::test::SetReportedVersion(&nt4);
-    SupportsICC20(0);
-    SupportsICC20(1);
-    return KuIccAvailable() != 0;
-  }();
-  return bound;
-}
 
 HPROFILE OpenFile(const char* path) {
   PROFILE location{kKuProfileFile, const_cast<char*>(path), static_cast<uint32_t>(std::string(path).size() + 1)};

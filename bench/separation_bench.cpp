@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "bench/bench_context.h"
+#include "bench/colour_matching.h"
 #include "bench/lcms_identity.h"
-#include "platform/platform.h"
-#include "platform/test_hooks.h"
 #include "tintex/separation.h"
 
 namespace {
@@ -136,20 +135,9 @@ void BM_PlainTrilinear(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTrilinear);
 
-bool BindModule() {
-  static const bool bound = [] {
-    setenv("KU_COLOR", TINTEX_FIXTURE_PROFILES, 1);
-    platform::test::SetModuleDirectory(TINTEX_MODULE_DIR);
-    const platform::OsVersion nt4{platform::kPlatformWin32NT, 4, 0};
-    platform::test::SetReportedVersion(&nt4);
-    SupportsICC20(0);
-    SupportsICC20(1);
-    return KuIccAvailable() != 0;
-  }();
-  return bound;
-}
-
 void BM_KaSepColorSync2_GetSeparation(benchmark::State& state) {
+  // The separator names its profile in the colour directory.
+  setenv("KU_COLOR", TINTEX_FIXTURE_PROFILES, 1);
   if (!BindModule()) return state.SkipWithError("no colour-matching module");
   const std::vector<VuDerev>& colors = LabRecords();
   KaSepColorSync2 separator;

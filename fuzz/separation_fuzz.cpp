@@ -20,11 +20,15 @@ class FuzzSeparator : public KaSepPhotoshop {
   using KaSepPhotoshop::LabToSeparation;
 };
 
+// A file of this process's own, in $TMPDIR (a memory file system makes the
+// runs faster) or else /tmp.
 const std::string& FilePath() {
   static const std::string path = [] {
-    char pattern[] = "/tmp/tintex-separation-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern) + "/table.ps";
+    const char* directory = std::getenv("TMPDIR");
+    std::string pattern = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+                          "/tintex-separation-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/table.ps";
   }();
   return path;
 }

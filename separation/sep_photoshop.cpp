@@ -37,6 +37,12 @@ Axis AxisOf(int scaled) { return {scaled / 8, (scaled % 8) / 8.0}; }
 
 int Entry(int l, int a, int b) { return (l * kNodes + a) * kNodes + b; }
 
+KaLabColor LabOf(const VuDerev* color) {
+  float lab[3];
+  KaGetLab(color, lab);
+  return {lab[0], lab[1], lab[2]};
+}
+
 }  // namespace
 
 KaSepPhotoshop::KaSepPhotoshop() : separationTable(nullptr), gamutTable(nullptr) {}
@@ -142,9 +148,7 @@ void KaSepPhotoshop::GetSeparation(const VuDerev* color, void* separation) {
     KaSeparator::GetSeparation(color, separation);
     return;
   }
-  float lab[3];
-  KaGetLab(color, lab);
-  const KaLabColor labColor = {lab[0], lab[1], lab[2]};
+  const KaLabColor labColor = LabOf(color);
   KaSeparationColor4 inks;
   uint8_t inGamut;
   LabToSeparation(&labColor, &inks, &inGamut);
@@ -157,9 +161,7 @@ void KaSepPhotoshop::ColorInGamut(const VuDerev* color, uint8_t* inGamut) {
     KaSeparator::ColorInGamut(color, inGamut);
     return;
   }
-  float lab[3];
-  KaGetLab(color, lab);
-  const KaLabColor labColor = {lab[0], lab[1], lab[2]};
+  const KaLabColor labColor = LabOf(color);
   KaSeparationColor4 scratch;
   LabToSeparation(&labColor, &scratch, inGamut);
 }

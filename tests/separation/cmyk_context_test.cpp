@@ -8,6 +8,7 @@
 #include <string>
 
 #include "models/monitor_fixture.h"
+#include "separation/colors.h"
 #include "separation/photoshop_tables.h"
 #include "separation/separation.h"
 
@@ -24,14 +25,6 @@ KaSepContextInfo Info(int16_t cms, const std::string& path, int16_t forward = 1,
   info.forwardIntent = forward;
   info.backwardIntent = backward;
   return info;
-}
-
-VuDerev XYZColor(float x, float y, float z) {
-  VuDerev color;
-  KaClear(&color);
-  const float xyz[3] = {x, y, z};
-  KaSetXYZ(&color, xyz);
-  return color;
 }
 
 TEST_F(CMYKContext, KindTwoMakesAPlainSeparator) {

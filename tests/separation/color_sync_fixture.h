@@ -9,6 +9,7 @@
 #include <string>
 
 #include "models/monitor_fixture.h"
+#include "separation/colors.h"
 #include "separation/separation.h"
 
 inline const std::string kFixtureProfiles = TINTEX_FIXTURE_PROFILES;
@@ -30,10 +31,3 @@ class ColorSyncTest : public DefaultMonitorTest {
   std::filesystem::path colorDir_;
 };
 
-inline VuDerev LabColor(float L, float a, float b) {
-  VuDerev color;
-  KaClear(&color);
-  const float lab[3] = {L, a, b};
-  KaSetLab(&color, lab);
-  return color;
-}

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "models/monitor_fixture.h"
+#include "separation/colors.h"
 #include "separation/photoshop_tables.h"
 #include "separation/separation.h"
 
@@ -34,14 +35,6 @@ class OpenPhotoshop : public KaSepPhotoshop {
     return inks;
   }
 };
-
-VuDerev LabColor(float L, float a, float b) {
-  VuDerev color;
-  KaClear(&color);
-  const float lab[3] = {L, a, b};
-  KaSetLab(&color, lab);
-  return color;
-}
 
 // The grid's 0..256 scale of one Lab value, as the table is addressed.
 int Scaled(float value, bool lightness) {

@@ -7,19 +7,12 @@
 #include <string>
 
 #include "models/monitor_fixture.h"
+#include "separation/colors.h"
 #include "separation/separation.h"
 
 namespace {
 
 using Separator = DefaultMonitorTest;
-
-VuDerev ColorOfXYZ(float x, float y, float z) {
-  VuDerev color;
-  KaClear(&color);
-  const float xyz[3] = {x, y, z};
-  KaSetXYZ(&color, xyz);
-  return color;
-}
 
 TEST_F(Separator, StartsEmptyAndDescribesFourCMYKChannelsOnceInitialised) {
   KaSeparator separator;
@@ -87,8 +80,8 @@ TEST_F(Separator, CopyTakesThePathsLengthAndAssignmentItsTextUpToTheNul) {
 TEST_F(Separator, SeparatesAsTheSimpleComplementCMYKBothWays) {
   KaSeparator separator;
   separator.IKaSeparator("", 0, 0);
-  for (const VuDerev& color : {ColorOfXYZ(41.24f, 21.26f, 1.93f), ColorOfXYZ(95.05f, 100.0f, 108.9f),
-                               ColorOfXYZ(10.0f, 12.0f, 30.0f)}) {
+  for (const VuDerev& color : {XYZColor(41.24f, 21.26f, 1.93f), XYZColor(95.05f, 100.0f, 108.9f),
+                               XYZColor(10.0f, 12.0f, 30.0f)}) {
     float xyz[3], expected[4], values[4] = {-1, -1, -1, -1};
     KaGetXYZ(&color, xyz);
     KaXYZToCMYK(expected, xyz);
@@ -116,7 +109,7 @@ TEST_F(Separator, SeparatesAsTheSimpleComplementCMYKBothWays) {
 TEST_F(Separator, NullPointersMakeTheSeparationMembersDoNothing) {
   KaSeparator separator;
   separator.IKaSeparator("", 0, 0);
-  const VuDerev color = ColorOfXYZ(20, 20, 20);
+  const VuDerev color = XYZColor(20, 20, 20);
   VuDerev untouched = color;
   float values[4] = {7, 7, 7, 7};
   separator.GetSeparation(nullptr, values);

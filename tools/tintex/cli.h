@@ -42,5 +42,6 @@ extern const Command kReportCommand;
 extern const Command kProfileCommand;
 extern const Command kMatchCommand;
 extern const Command kPlotCommand;
+extern const Command kSeparateCommand;
 
 }  // namespace cli

@@ -25,6 +25,7 @@ const std::vector<const Command*>& Commands() {
       &kProfileCommand,
       &kMatchCommand,
       &kPlotCommand,
+      &kSeparateCommand,
   };
   return commands;
 }

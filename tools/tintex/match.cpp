@@ -16,16 +16,6 @@ namespace cli {
 
 namespace {
 
-uint32_t ParseIntent(const ParsedArgs& parsed) {
-  if (!parsed.Has("--intent")) return 0;
-  const std::string& text = parsed.Values("--intent")[0];
-  const char* const names[] = {"perceptual", "relative", "saturation", "absolute"};
-  for (uint32_t intent = 0; intent < 4; ++intent) {
-    if (EqualsIgnoreCase(text, names[intent])) return intent;
-  }
-  return static_cast<uint32_t>(ParseInteger(text, 0, 3, "--intent"));
-}
-
 void PrintValues(const std::vector<double>& values) {
   for (double value : values) std::printf(" %10s", FormatFixed(value).c_str());
 }

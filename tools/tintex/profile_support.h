@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "options.h"
 #include "tintex/cli.h"
 #include "tintex/tintex.h"
 
@@ -70,6 +71,9 @@ class OpenedProfile {
 // Opens an ICC profile file read-only; a file the library cannot open, or
 // one without the ICC file signature, is a UsageError naming the path.
 void OpenProfileFile(const std::string& path, OpenedProfile* profile, Header* header);
+
+// --intent: perceptual, relative, saturation, absolute or 0 to 3; 0 when not given.
+uint32_t ParseIntent(const ParsedArgs& parsed);
 
 // "tintex profile info" and "tintex profile new".
 int ProfileInfo(const Args& args);
