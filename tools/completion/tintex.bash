@@ -8,7 +8,7 @@ _tintex() {
   local spaces="xyz xyy lab lch luv lchuv uvw rgb hsl hsv hunterlab cone atd atd-small ntsc pal photocd metargb cmyk colorref macxyz"
 
   if [[ $COMP_CWORD -eq 1 ]]; then
-    COMPREPLY=($(compgen -W "convert delta-e spectrum illuminants illuminant density filters report profile match plot --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "convert delta-e spectrum illuminants illuminant density filters report profile match separate plot --help --version" -- "$cur"))
     return
   fi
   case $prev in
@@ -30,7 +30,7 @@ _tintex() {
     --class) COMPREPLY=($(compgen -W "mntr prtr scnr spac link abst nmcl" -- "$cur")); return ;;
     --space) COMPREPLY=($(compgen -W "RGB CMYK Lab XYZ GRAY" -- "$cur")); return ;;
     --pcs) COMPREPLY=($(compgen -W "XYZ Lab" -- "$cur")); return ;;
-    --input|--profile|--output) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+    --input|--profile|--output|--table) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     --dir) COMPREPLY=($(compgen -d -- "$cur")); return ;;
   esac
   local options
@@ -50,6 +50,7 @@ _tintex() {
         new) options="--class --space --pcs --name" ;;
       esac ;;
     match) options="--from --to --intent --input" ;;
+    separate) options="--profile --table --from --intent --inverse --classify --input" ;;
     plot)
       if [[ $COMP_CWORD -eq 2 ]]; then COMPREPLY=($(compgen -W "spectrum chromaticity gamut" -- "$cur")); return; fi
       options="--input --output --profile --monitor --illuminant" ;;
