@@ -12,12 +12,18 @@ if [ -d "$cache/lcms2/src" ]; then
 fi
 apt="$cache/apt"
 mkdir -p "$apt/lists/partial" "$apt/sources.list.d" "$apt/archives/partial"
-# Release of this machine, so that the source matches the installed lcms2.
-. /etc/os-release
-cat >"$apt/sources.list" <<SOURCES
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian ${VERSION_CODENAME} main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security ${VERSION_CODENAME}-security main
-SOURCES
+# The machine's own Debian archives, as source entries, so that the source
+# matches the installed lcms2 and no other archive is asked.
+debian_keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+for list in /etc/apt/sources.list.d/*.sources; do
+  [ -f "$list" ] && grep -q "^Signed-By: *$debian_keyring" "$list" || continue
+  sed 's/^Types:.*/Types: deb-src/' "$list" >"$apt/sources.list.d/$(basename "$list")"
+done
+if [ -f /etc/apt/sources.list ]; then
+  sed -n -E 's#^deb (\[[^]]*\] )?([^ ]+/debian(-security)?/? .*)#deb-src \1\2#p' /etc/apt/sources.list >"$apt/sources.list"
+else
+  : >"$apt/sources.list"
+fi
 options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
          -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt" -o "Debug::NoLocking=1" -o "APT::Sandbox::User=$(id -un)")
 apt-get "${options[@]}" update -qq >&2
