@@ -23,9 +23,16 @@ unsigned LastError() { return GetLastError(); }
 
 std::string MakeTempDirectory() {
   char base[MAX_PATH], name[MAX_PATH];
-  if (GetTempPathA(sizeof base, base) == 0 || GetTempFileNameA(base, "tx", 0, name) == 0) return "";
-  DeleteFileA(name);
-  return CreateDirectoryA(name, nullptr) ? name : "";
+  if (GetTempPathA(sizeof base, base) == 0) return "";
+  // The name is free once its placeholder file is deleted, so a test started at
+  // the same moment may take it first: then try another.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (GetTempFileNameA(base, "tx", 0, name) == 0) return "";
+    DeleteFileA(name);
+    if (CreateDirectoryA(name, nullptr)) return name;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
+  }
+  return "";
 }
 
 void RemoveTree(const std::string& directory) {
