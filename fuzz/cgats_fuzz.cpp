@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tintex/spectral_file.h"
+#include "tintex/measurement_file.h"
 #include "tintex/stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

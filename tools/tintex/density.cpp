@@ -7,7 +7,7 @@
 #include "density_filters.h"
 #include "options.h"
 #include "output.h"
-#include "spectrum_input.h"
+#include "measured_input.h"
 #include "stream.h"
 #include "tintex/cli.h"
 #include "tintex/tintex.h"

@@ -12,7 +12,7 @@
 #include "options.h"
 #include "platform/platform.h"
 #include "output.h"
-#include "spectrum_input.h"
+#include "measured_input.h"
 #include "stream.h"
 #include "tintex/cli.h"
 #include "tintex/tintex.h"

@@ -7,7 +7,7 @@
 #include "output.h"
 #include "planckian.h"
 #include "spaces.h"
-#include "spectrum_input.h"
+#include "measured_input.h"
 #include "stream.h"
 #include "tintex/cli.h"
 

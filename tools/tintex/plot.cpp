@@ -15,7 +15,7 @@
 #include "planckian.h"
 #include "profile_endpoint.h"
 #include "spaces.h"
-#include "spectrum_input.h"
+#include "measured_input.h"
 #include "stream.h"
 #include "svg.h"
 #include "tintex/cli.h"

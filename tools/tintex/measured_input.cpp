@@ -1,4 +1,4 @@
-#include "spectrum_input.h"
+#include "measured_input.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "spectral_file.h"
+#include "measurement_file.h"
 
 #include <algorithm>
 #include <cctype>

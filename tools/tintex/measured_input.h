@@ -8,7 +8,7 @@
 #include <string>
 
 #include "options.h"
-#include "spectral_file.h"
+#include "measurement_file.h"
 #include "stream.h"
 #include "tintex/tintex.h"
 
