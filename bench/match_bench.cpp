@@ -208,6 +208,47 @@ void BM_KuIccMatchColors(benchmark::State& state) {
 }
 BENCHMARK(BM_KuIccMatchColors)->ArgsProduct({{kLabToPrinter, kMonitorToXYZ}, {1, kBatch}});
 
+// The module's own entry point on the same transform, without the library's
+// wrapper: what the wrapper adds shows beside BM_KuIccMatchColors.
+using TranslateColors = int32_t (*)(HTRANSFORM, COLOR*, uint32_t, COLORTYPE, COLOR*, COLORTYPE);
+
+TranslateColors ModuleTranslateColors() {
+  static const TranslateColors entry = [] {
+    // The module the library bound, once more: the same loaded instance.
+    platform::LibraryHandle module = platform::LoadLibrary("kucmm.dll");
+    return module != nullptr ? reinterpret_cast<TranslateColors>(platform::GetProcAddress(module, "CMTranslateColors"))
+                             : nullptr;
+  }();
+  return entry;
+}
+
+// range(1): colours per call.
+void BM_CMTranslateColors(benchmark::State& state) {
+  if (!BindModule() || ModuleTranslateColors() == nullptr) return state.SkipWithError("no colour-matching module");
+  LibraryPair profiles;
+  OpenLibraryPair(state.range(0), &profiles);
+  KuTransform* transform = nullptr;
+  if (KuIccCreateTransform(&transform, profiles.source, profiles.destination, 0) != kKuIccOk) {
+    return state.SkipWithError("no transform");
+  }
+  const TranslateColors translate = ModuleTranslateColors();
+  const auto perCall = static_cast<uint32_t>(state.range(1));
+  const std::vector<COLOR> input = Colors(kBatch);
+  std::vector<COLOR> colors(kBatch);
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), colors.begin());
+    for (uint32_t at = 0; at < kBatch; at += perCall) {
+      translate(transform->transform, &colors[at], perCall, transform->inputType, &colors[at], transform->outputType);
+    }
+    benchmark::DoNotOptimize(colors.data());
+  }
+  KuIccDeleteTransform(transform);
+  state.counters["worst_units"] = WorstUnits(state.range(0), input, colors);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.SetLabel(PairName(state.range(0)));
+}
+BENCHMARK(BM_CMTranslateColors)->ArgsProduct({{kLabToPrinter, kMonitorToXYZ}, {1, kBatch}});
+
 // range(1): colours per call; range(2): the flags.
 void BM_cmsDoTransform(benchmark::State& state) {
   LcmsPair profiles;

@@ -78,15 +78,20 @@ class Step {
   // True when each output channel depends on the same input channel alone.
   virtual bool Separable() const = 0;
   // The step as one that reads and writes words only; null for others.
-  virtual const WordStep* Words() const { return nullptr; }
+  const WordStep* Words() const { return words_; }
   uint32_t inputs = 0;
   uint32_t outputs = 0;
+
+ protected:
+  // A member, not a virtual call: each colour asks it of every step.
+  const WordStep* words_ = nullptr;
 };
 
 // A step that lcms2 evaluates on the words of its input and whose results are
 // words: a run of such steps passes words along as they are.
 class WordStep : public Step {
  public:
+  WordStep() { words_ = this; }
   virtual void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const = 0;
   // EvalWords through one colour's vector kernels.
   virtual void EvalWordsOne(const Kernels&, const cmsUInt16Number* in, cmsUInt16Number* out) const {
@@ -108,7 +113,6 @@ class WordStep : public Step {
     EvalWords(words, results);
     for (uint32_t i = 0; i < outputs; ++i) out[i] = WordToValue(results[i]);
   }
-  const WordStep* Words() const final { return this; }
 };
 
 // C's t / 65535 without a division (checked over every 32-bit t).
@@ -161,6 +165,9 @@ class TabulatedCurvesStep : public WordStep {
   }
   void EvalWords(const cmsUInt16Number* in, cmsUInt16Number* out) const override {
     for (uint32_t i = 0; i < outputs; ++i) out[i] = tables_[i].At(in[i]);
+  }
+  void EvalWordsOne(const Kernels&, const cmsUInt16Number* in, cmsUInt16Number* out) const override {
+    TabulatedCurvesStep::EvalWords(in, out);
   }
   void EvalWordLanes(const Kernels& kernels, int, const LaneWords* in, LaneWords* out) const override {
     kernels.curves(curves_.data(), outputs, in, out);

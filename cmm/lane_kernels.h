@@ -415,8 +415,13 @@ VO Corner(const uint16_t* words, int32_t at) {
   return v;
 }
 
-void StoreOutputs(VO v, uint32_t first, uint32_t outputs, uint16_t* out) {
-  for (uint32_t o = first; o < outputs && o < first + 8; ++o) out[o] = static_cast<uint16_t>(v[o - first]);
+// Eight words at once (each lane holds 0..0xFFFF, so packing saturates none);
+// words past the outputs are room to work in.
+void StoreOutputs(VO v, uint32_t first, uint16_t* out) {
+  __m256i wide;
+  __builtin_memcpy(&wide, &v, sizeof wide);
+  const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
+  __builtin_memcpy(out + first, &packed, sizeof packed);
 }
 
 struct OneAxis {
@@ -444,7 +449,7 @@ void TrilinearOne(const Table& table, const uint16_t* in, uint16_t* out) {
     const VO dx10 = LerpOne(x.rest, Corner(table.words, at + y.next), Corner(table.words, at + x.next + y.next));
     const VO dx11 = LerpOne(x.rest, Corner(table.words, at + y.next + z.next),
                             Corner(table.words, at + x.next + y.next + z.next));
-    StoreOutputs(LerpOne(z.rest, LerpOne(y.rest, dx00, dx10), LerpOne(y.rest, dx01, dx11)), o, table.outputs, out);
+    StoreOutputs(LerpOne(z.rest, LerpOne(y.rest, dx00, dx10), LerpOne(y.rest, dx01, dx11)), o, out);
   }
 }
 
@@ -483,7 +488,7 @@ void TetrahedralOne(const Table& table, const uint16_t* in, uint16_t* out) {
     VO c0;
     const VO rest = (VO)((VOU)OneRest(table.words, base + static_cast<int32_t>(o), t, &c0) + 0x8001);
     const VO rounded = (VO)((VOU)rest + (VOU)(rest >> 16)) >> 16;
-    StoreOutputs((c0 + rounded) & 0xFFFF, o, table.outputs, out);
+    StoreOutputs((c0 + rounded) & 0xFFFF, o, out);
   }
 }
 
@@ -502,7 +507,7 @@ void Tetrahedral4One(const Table& table, const uint16_t* in, uint16_t* out) {
       const VO rounded = (VO)((VOU)ToFixedDomain<VO, VOU>(rest) + 0x8000) >> 16;
       planes[plane] = (c0 + rounded) & 0xFFFF;
     }
-    StoreOutputs(LinearInterp<VO, VOU>(VO{} + k.rest, planes[0], planes[1]), o, table.outputs, out);
+    StoreOutputs(LinearInterp<VO, VOU>(VO{} + k.rest, planes[0], planes[1]), o, out);
   }
 }
 

@@ -57,7 +57,8 @@ struct Kernels {
   void (*tetrahedral)(const Table& table, const Words* in, Words* out);
   void (*tetrahedral4)(const Table& table, const Words* in, Words* out);
   void (*curves)(const Curve* curves, uint32_t channels, const Words* in, Words* out);
-  // One colour of a table, its output channels side by side.
+  // One colour of a table, its output channels side by side; out has room
+  // for kMaxChannels words, and those past the outputs are left undefined.
   void (*trilinearOne)(const Table& table, const uint16_t* in, uint16_t* out);
   void (*tetrahedralOne)(const Table& table, const uint16_t* in, uint16_t* out);
   void (*tetrahedral4One)(const Table& table, const uint16_t* in, uint16_t* out);

@@ -115,14 +115,33 @@ Slot* TakeSlot() {
   return slot;
 }
 
+// The thread's slot as one plain word of the static thread-local block where
+// the platform has one: a call reads it in one load, without the lookup and
+// the initialisation check of a thread-local object.
+#if defined(__ELF__)
+#define KUCMM_STATIC_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define KUCMM_STATIC_TLS
+#endif
+thread_local Slot* mySlot KUCMM_STATIC_TLS = nullptr;
+
 struct ThreadSlot {
   Slot* slot = TakeSlot();
-  ~ThreadSlot() { slot->taken.store(false, std::memory_order_release); }
+  ~ThreadSlot() {
+    mySlot = nullptr;
+    slot->taken.store(false, std::memory_order_release);
+  }
 };
 
-Slot& MySlot() {
+[[gnu::noinline]] Slot& FirstSlot() {
   thread_local ThreadSlot mine;
+  mySlot = mine.slot;
   return *mine.slot;
+}
+
+Slot& MySlot() {
+  Slot* slot = mySlot;
+  return slot != nullptr ? *slot : FirstSlot();
 }
 
 // Frees every retired transform that no call announces. Under retiring.

@@ -1,6 +1,7 @@
 // Colour transforms between two profiles, through the colour-management module.
 #include "icc/transforms.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -57,6 +58,11 @@ uint32_t Create(KuTransform& transform, HPROFILE source, HPROFILE destination, u
 struct LiveTransforms {
   std::mutex mutex;
   std::unordered_map<const KuTransform*, uint32_t> binding;
+  // The transform last found current, and its binding: a host matching one
+  // colour at a time through one transform asks about it again and again.
+  // Set under the mutex; a deletion of that transform clears it.
+  std::atomic<const KuTransform*> recent{nullptr};
+  std::atomic<uint32_t> recentBinding{0};
 };
 
 // Never torn down, so that a transform deleted during unload is still looked up safely.
@@ -79,11 +85,21 @@ enum class Standing { kUnknown, kStale, kCurrent };
 // What the transform is; take also forgets it.
 Standing Look(const KuTransform* transform, bool take) {
   LiveTransforms& live = Live();
+  if (!take && transform != nullptr && transform == live.recent.load(std::memory_order_acquire) &&
+      live.recentBinding.load(std::memory_order_relaxed) == KuBindingGeneration()) {
+    return Standing::kCurrent;
+  }
   std::lock_guard lock(live.mutex);
   const auto found = live.binding.find(transform);
   if (found == live.binding.end()) return Standing::kUnknown;
   const Standing standing = found->second == KuBindingGeneration() ? Standing::kCurrent : Standing::kStale;
-  if (take) live.binding.erase(found);
+  if (take) {
+    live.binding.erase(found);
+    if (live.recent.load(std::memory_order_relaxed) == transform) live.recent.store(nullptr, std::memory_order_relaxed);
+  } else if (standing == Standing::kCurrent) {
+    live.recentBinding.store(found->second, std::memory_order_relaxed);
+    live.recent.store(transform, std::memory_order_release);
+  }
   return standing;
 }
 
