@@ -8,6 +8,7 @@
 
 #include "colorimetry/colorimetry.h"
 #include "density/density.h"
+#include "foundation/boundary.h"
 #include "foundation/foundation.h"
 #include "platform/platform.h"
 
@@ -129,13 +130,11 @@ extern "C" {
 
 KaBool KaDensityAddFilter(const char* text, int32_t length) {
   if (gRegistry == nullptr || text == nullptr || length < 0) return 0;
-  try {
+  // Parse errors and memory exhaustion alike: the host learns only the answer.
+  return KoBoundary(KaBool{0}, [&]() -> KaBool {
     const auto added = KaDensityRegister(ParseFilter(text, static_cast<uint32_t>(length)));
     return added == KaDensityRegistration::kNoRoom ? 0 : 0xFF;
-  } catch (...) {
-    // Parse errors and memory exhaustion alike: the host learns only the answer.
-    return 0;
-  }
+  });
 }
 
 uint16_t KaDensityGetFilterCount(void) { return gRegistry == nullptr ? 0 : gRegistry->count; }

@@ -60,8 +60,10 @@ void KoString::Assign(const char* text, uint32_t count) {
   }
   if (count + 1 > capacity) {
     if (!ownsBuffer) throw KoMemStoreException();
+    // The new buffer first: a failed allocation leaves the string as it was.
+    char* larger = new char[count + 1];
     ReleaseBuffer();
-    buffer = new char[count + 1];
+    buffer = larger;
     capacity = count + 1;
   }
   // The text may be a part of this string's own buffer.

@@ -70,13 +70,8 @@ extern "C" {
 KaListHandle KaCreateList(uint32_t count) {
   const uint64_t bytes = kKaListHeaderSize + static_cast<uint64_t>(count) * kRecordSize;
   if (bytes > std::numeric_limits<uint32_t>::max()) return nullptr;
-  KaListHandle list;
-  try {
-    list = platform::GlobalAlloc(platform::kGmemMoveable | platform::kGmemZeroInit | platform::kGmemShare,
-                                 static_cast<size_t>(bytes));
-  } catch (...) {
-    return nullptr;  // no room for the handle either
-  }
+  const KaListHandle list = platform::GlobalAlloc(
+      platform::kGmemMoveable | platform::kGmemZeroInit | platform::kGmemShare, static_cast<size_t>(bytes));
   if (list == nullptr) return nullptr;
   void* block = platform::GlobalLock(list);
   if (block == nullptr) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "density/density.h"
+#include "foundation/boundary.h"
 #include "frame/context.h"
 #include "frame/dll_main.h"
 #include "frame/preferences.h"
@@ -28,13 +29,11 @@ uint8_t KaInitFromPrefsWithCause(std::string* cause) {
 extern "C" {
 
 uint8_t KaInitFromPrefs(void) {
-  try {
+  // Out of memory part of the way: the host hears of a failed initialisation.
+  return KoBoundary(uint8_t{0}, [] {
     std::string cause;
     return KaInitFromPrefsWithCause(&cause);
-  } catch (...) {
-    // Out of memory part of the way: the host hears of a failed initialisation.
-    return 0;
-  }
+  });
 }
 
 void KaShutdown(void) {

@@ -93,7 +93,12 @@ extern "C" KaBool SupportsICC20(KaBool load) {
   }
   if (gBinding.firstUse) {
     gBinding.firstUse = false;
-    Bind();
+    try {
+      Bind();
+    } catch (...) {
+      // Out of memory part of the way: unbound, and bound anew at the next use.
+      Unbind();
+    }
   }
   return gBinding.icc20Active ? 1 : 0;
 }

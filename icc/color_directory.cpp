@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/boundary.h"
 #include "foundation/ko_string.h"
 #include "icc/profile_directories.h"
 #include "platform/platform.h"
@@ -40,32 +41,34 @@ const char* EnvironmentDirectory() {
 extern "C" {
 
 BOOL PvGetColorDirectory(const char* machineName, char* buffer, DWORD* size) {
-  if (size == nullptr) return 0;
-  if (machineName != nullptr || buffer == nullptr) {
-    *size = 0;
-    return 0;
-  }
-  if (SupportsICC20(1)) return KuCmsIcmGetColorDirectory(machineName, buffer, size);
+  return KoBoundary(BOOL{0}, [&]() -> BOOL {
+    if (size == nullptr) return 0;
+    if (machineName != nullptr || buffer == nullptr) {
+      *size = 0;
+      return 0;
+    }
+    if (SupportsICC20(1)) return KuCmsIcmGetColorDirectory(machineName, buffer, size);
 
-  const DWORD room = *size;
-  if (KuCmsGetStandardProfile(nullptr, KuSignature("RGB "), buffer, size)) {
+    const DWORD room = *size;
+    if (KuCmsGetStandardProfile(nullptr, KuSignature("RGB "), buffer, size)) {
+      CutAtLastSeparator(buffer, room, size);
+      return 1;
+    }
+    if (const char* directory = EnvironmentDirectory(); directory != nullptr) {
+      // The size tells the room needed, also when the value does not fit.
+      const size_t needed = std::strlen(directory) + 1;
+      *size = needed <= UINT32_MAX ? static_cast<DWORD>(needed) : UINT32_MAX;
+      if (needed > room) return 0;
+      std::memcpy(buffer, directory, needed);
+      return 1;
+    }
+    if (room == 0 || platform::ModuleFileName(nullptr, buffer, room) == 0) {
+      *size = 0;
+      return 0;
+    }
     CutAtLastSeparator(buffer, room, size);
     return 1;
-  }
-  if (const char* directory = EnvironmentDirectory(); directory != nullptr) {
-    // The size tells the room needed, also when the value does not fit.
-    const size_t needed = std::strlen(directory) + 1;
-    *size = needed <= UINT32_MAX ? static_cast<DWORD>(needed) : UINT32_MAX;
-    if (needed > room) return 0;
-    std::memcpy(buffer, directory, needed);
-    return 1;
-  }
-  if (room == 0 || platform::ModuleFileName(nullptr, buffer, room) == 0) {
-    *size = 0;
-    return 0;
-  }
-  CutAtLastSeparator(buffer, room, size);
-  return 1;
+  });
 }
 
 uint32_t KuIccCreateProfileLocation(const KoString* fileName, PROFILE* location) {

@@ -1,5 +1,6 @@
 // The two identity profiles the library builds in memory: a lookup-table
 // profile mapping a colour space to itself, and the linear monitor space.
+#include "foundation/boundary.h"
 #include "icc/profile_api.h"
 
 namespace {
@@ -40,8 +41,10 @@ void BuildIdentityLut(uint8_t (&bytes)[kLutBytes]) {
   table();
 }
 
-// Closes a half-built profile on failure.
-uint32_t Finish(HPROFILE* profile, uint32_t status) {
+// Builds the new profile; closes it when that fails.
+template <class Build>
+uint32_t Finish(HPROFILE* profile, Build build) {
+  const uint32_t status = KoBoundary(kKuIccFailure, kKuIccOutOfMemory, build);
   if (status != kKuIccOk) {
     KuIccCloseProfile(*profile);
     *profile = nullptr;
@@ -78,13 +81,13 @@ extern "C" {
 uint32_t KuIccCreateLUTIdentity(HPROFILE* profile, uint32_t colorSpace) {
   const uint32_t status = KuIccNewProfileMem(profile);
   if (status != kKuIccOk) return status;
-  return Finish(profile, BuildLut(*profile, colorSpace));
+  return Finish(profile, [&] { return BuildLut(*profile, colorSpace); });
 }
 
 uint32_t KuIccCreateMRGBIdentity(HPROFILE* profile) {
   const uint32_t status = KuIccNewProfileMem(profile);
   if (status != kKuIccOk) return status;
-  return Finish(profile, BuildMRGB(*profile));
+  return Finish(profile, [&] { return BuildMRGB(*profile); });
 }
 
 }  // extern "C"

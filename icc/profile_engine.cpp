@@ -26,15 +26,13 @@ LiveRecords& Live() {
   return *live;
 }
 
-KuStatus Register(const KuProfileRecord* record) {
-  LiveRecords& live = Live();
+KuStatus Register(const KuProfileRecord* record) try {
+  LiveRecords& live = Live();  // made at the first use, which may find no memory either
   std::lock_guard lock(live.mutex);
-  try {
-    live.records.insert(record);
-  } catch (const std::bad_alloc&) {
-    return kKuOutOfMemory;
-  }
+  live.records.insert(record);
   return kKuOk;
+} catch (const std::bad_alloc&) {
+  return kKuOutOfMemory;
 }
 
 bool Unregister(const KuProfileRecord* record) {

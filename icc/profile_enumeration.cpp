@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/boundary.h"
 #include "foundation/ko_string.h"
 #include "icc/profile_directories.h"
 #include "platform/platform.h"
@@ -100,11 +101,13 @@ bool KuProfilePassesFilter(const ENUMTYPE& filter, const PROFILEHEADER& header) 
 extern "C" {
 
 BOOL PvEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, DWORD* size, DWORD* count) {
-  if (machineName != nullptr || buffer == nullptr || size == nullptr || count == nullptr || *size == 0) return 0;
-  if (SupportsICC20(1)) return KuCmsIcmEnumColorProfiles(machineName, filter, buffer, size, count);
-  *count = 0;
-  if (filter == nullptr) return 0;
-  return EnumerateDirectory(*filter, buffer, *size, count) ? 1 : 0;
+  return KoBoundary(BOOL{0}, [&]() -> BOOL {
+    if (machineName != nullptr || buffer == nullptr || size == nullptr || count == nullptr || *size == 0) return 0;
+    if (SupportsICC20(1)) return KuCmsIcmEnumColorProfiles(machineName, filter, buffer, size, count);
+    *count = 0;
+    if (filter == nullptr) return 0;
+    return EnumerateDirectory(*filter, buffer, *size, count) ? 1 : 0;
+  });
 }
 
 }  // extern "C"

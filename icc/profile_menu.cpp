@@ -2,6 +2,7 @@
 // host's profile menus.
 #include <cstring>
 
+#include "foundation/boundary.h"
 #include "icc/profile_directories.h"
 #include "platform/platform.h"
 
@@ -93,13 +94,15 @@ bool IcmRoute() { return SupportsICC20(1) != 0; }
 extern "C" {
 
 uint32_t KuIccAppendProfileMenu(void* comboBox, const KuProfileSearchRecord* record) {
-  if (record == nullptr) return 0;
-  if (record->addNone) AddEntry(comboBox, "None");
-  if (record->addDefaultSystemProfile) AddEntry(comboBox, "Default System Profile");
-  const uint32_t filters = record->filterCount < kMaxFilters ? record->filterCount : kMaxFilters;
-  for (uint32_t i = 0; i < filters; ++i) AppendProfiles(comboBox, record->filters[i]);
-  if (record->addNonIccProfiles) AddEntry(comboBox, "Non-ICC Profiles ...");
-  return 0;
+  return KoBoundary(uint32_t{0}, [&]() -> uint32_t {
+    if (record == nullptr) return 0;
+    if (record->addNone) AddEntry(comboBox, "None");
+    if (record->addDefaultSystemProfile) AddEntry(comboBox, "Default System Profile");
+    const uint32_t filters = record->filterCount < kMaxFilters ? record->filterCount : kMaxFilters;
+    for (uint32_t i = 0; i < filters; ++i) AppendProfiles(comboBox, record->filters[i]);
+    if (record->addNonIccProfiles) AddEntry(comboBox, "Non-ICC Profiles ...");
+    return 0;
+  });
 }
 
 uint32_t KuIccBuildGamutViewerSearchRecord(KuProfileSearchRecord* record) {

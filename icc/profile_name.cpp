@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "foundation/boundary.h"
 #include "foundation/ko_string.h"
 #include "icc/profile_api.h"
 
@@ -23,52 +24,52 @@ constexpr uint32_t kAsciiText = 12;
 extern "C" {
 
 uint32_t KuIccSetName(HPROFILE profile, const char* name, uint32_t languageCode) {
-  if (name == nullptr) return kKuIccFailure;
-  const size_t length = strnlen(name, kMaxNameLength + 1);
-  if (length > kMaxNameLength) return kKuIccFailure;
-  const auto count = static_cast<uint32_t>(length + 1);  // with the NUL
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (name == nullptr) return kKuIccFailure;
+    const size_t length = strnlen(name, kMaxNameLength + 1);
+    if (length > kMaxNameLength) return kKuIccFailure;
+    const auto count = static_cast<uint32_t>(length + 1);  // with the NUL
 
-  uint8_t bytes[kNameArea] = {};
-  uint8_t* at = bytes;
-  KuIccStoreBE32(KuSignature("desc"), at);
-  at += 8;
-  KuIccStoreBE32(count, at);
-  at += 4;
-  std::memcpy(at, name, count);
-  at += count;
-  KuIccStoreBE32(languageCode, at);
-  KuIccStoreBE32(count, at + 4);
-  at += 8;
-  // One code unit per byte of the name (bytes above 127 as Latin-1), then 0.
-  for (uint32_t i = 0; i < count; ++i, at += 2) KuIccStoreBE16(static_cast<uint8_t>(name[i]), at);
-  at += kScriptCodeBytes;
-  return KuIccWriteElement(profile, KuSignature("desc"), static_cast<DWORD>(at - bytes), bytes);
+    uint8_t bytes[kNameArea] = {};
+    uint8_t* at = bytes;
+    KuIccStoreBE32(KuSignature("desc"), at);
+    at += 8;
+    KuIccStoreBE32(count, at);
+    at += 4;
+    std::memcpy(at, name, count);
+    at += count;
+    KuIccStoreBE32(languageCode, at);
+    KuIccStoreBE32(count, at + 4);
+    at += 8;
+    // One code unit per byte of the name (bytes above 127 as Latin-1), then 0.
+    for (uint32_t i = 0; i < count; ++i, at += 2) KuIccStoreBE16(static_cast<uint8_t>(name[i]), at);
+    at += kScriptCodeBytes;
+    return KuIccWriteElement(profile, KuSignature("desc"), static_cast<DWORD>(at - bytes), bytes);
+  });
 }
 
 uint32_t KuIccGetName(HPROFILE profile, KoString* name) {
-  if (name == nullptr) return kKuIccFailure;
-  uint32_t size = 0;
-  const uint32_t status = KuIccGetProfileElementSize(profile, KuSignature("desc"), &size);
-  if (status != kKuIccOk) return status;
-  if (size < kAsciiText) return kKuIccFailure;
-  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
-  if (bytes == nullptr) return kKuIccOutOfMemory;
-  DWORD delivered = size;
-  if (!KuIccReadElement(profile, KuSignature("desc"), &delivered, bytes.get()) || delivered > size ||
-      delivered < kAsciiText) {
-    return kKuIccFailure;
-  }
-  // The ASCII count may claim more than the element holds.
-  uint32_t count = KuIccLoadBE32(bytes.get() + 8);
-  if (count > delivered - kAsciiText) count = delivered - kAsciiText;
-  const char* text = reinterpret_cast<const char*>(bytes.get() + kAsciiText);
-  const auto length = static_cast<uint32_t>(strnlen(text, count));
-  try {
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (name == nullptr) return kKuIccFailure;
+    uint32_t size = 0;
+    const uint32_t status = KuIccGetProfileElementSize(profile, KuSignature("desc"), &size);
+    if (status != kKuIccOk) return status;
+    if (size < kAsciiText) return kKuIccFailure;
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
+    if (bytes == nullptr) return kKuIccOutOfMemory;
+    DWORD delivered = size;
+    if (!KuIccReadElement(profile, KuSignature("desc"), &delivered, bytes.get()) || delivered > size ||
+        delivered < kAsciiText) {
+      return kKuIccFailure;
+    }
+    // The ASCII count may claim more than the element holds.
+    uint32_t count = KuIccLoadBE32(bytes.get() + 8);
+    if (count > delivered - kAsciiText) count = delivered - kAsciiText;
+    const char* text = reinterpret_cast<const char*>(bytes.get() + kAsciiText);
+    const auto length = static_cast<uint32_t>(strnlen(text, count));
     name->Assign(length != 0 ? text : "", length);  // an empty text may lie just past the element
-  } catch (...) {
-    return kKuIccOutOfMemory;
-  }
-  return kKuIccOk;
+    return kKuIccOk;
+  });
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "foundation/boundary.h"
 #include "icc/profile_api.h"
 
 namespace {
@@ -121,7 +122,8 @@ uint32_t KuIccCreateTransform(KuTransform** transform, HPROFILE source, HPROFILE
   if (transform == nullptr) return kKuIccFailure;
   *transform = new (std::nothrow) KuTransform{};
   if (*transform == nullptr) return kKuIccOutOfMemory;
-  uint32_t status = Create(**transform, source, destination, renderingIntent);
+  uint32_t status = KoBoundary(kKuIccFailure, kKuIccOutOfMemory,
+                               [&] { return Create(**transform, source, destination, renderingIntent); });
   if (status == kKuIccOk && !Register(*transform)) {
     KuCmsDeleteTransform((*transform)->transform);
     status = kKuIccOutOfMemory;
@@ -134,36 +136,42 @@ uint32_t KuIccCreateTransform(KuTransform** transform, HPROFILE source, HPROFILE
 }
 
 uint32_t KuIccDeleteTransform(KuTransform* transform) {
-  // One that was never handed out, or is already deleted, is not touched.
-  const Standing standing = Look(transform, true);
-  if (standing == Standing::kUnknown) return kKuIccFailure;
-  // The module that made a stale one is gone, and its handle may be another's now.
-  const BOOL deleted = standing == Standing::kCurrent && KuCmsDeleteTransform(transform->transform);
-  delete transform;
-  return KuIccStatusOf(deleted);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    // One that was never handed out, or is already deleted, is not touched.
+    const Standing standing = Look(transform, true);
+    if (standing == Standing::kUnknown) return kKuIccFailure;
+    // The module that made a stale one is gone, and its handle may be another's now.
+    const BOOL deleted = standing == Standing::kCurrent && KuCmsDeleteTransform(transform->transform);
+    delete transform;
+    return KuIccStatusOf(deleted);
+  });
 }
 
 uint32_t KuIccMatchColors(KuTransform* transform, uint32_t count, COLOR* colors) {
-  if (Look(transform, false) != Standing::kCurrent) return kKuIccFailure;
-  return KuIccStatusOf(KuCmsTranslateColors(transform->transform, colors, count, transform->inputType, colors,
-                                            transform->outputType));
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (Look(transform, false) != Standing::kCurrent) return kKuIccFailure;
+    return KuIccStatusOf(KuCmsTranslateColors(transform->transform, colors, count, transform->inputType, colors,
+                                              transform->outputType));
+  });
 }
 
 uint32_t KuIccCheckColors(KuTransform* transform, uint32_t count, COLOR* colors, uint32_t* outOfGamut) {
-  if (Look(transform, false) != Standing::kCurrent || outOfGamut == nullptr) return kKuIccFailure;
-  std::unique_ptr<uint8_t[]> results(new (std::nothrow) uint8_t[count]());
-  if (results == nullptr) return kKuIccOutOfMemory;
-  if (!KuCmsCheckColors(transform->transform, colors, count, transform->inputType, results.get())) {
-    return kKuIccFailure;
-  }
-  *outOfGamut = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (results[i] != 0) {
-      *outOfGamut = 0x80000000u;
-      break;
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (Look(transform, false) != Standing::kCurrent || outOfGamut == nullptr) return kKuIccFailure;
+    std::unique_ptr<uint8_t[]> results(new (std::nothrow) uint8_t[count]());
+    if (results == nullptr) return kKuIccOutOfMemory;
+    if (!KuCmsCheckColors(transform->transform, colors, count, transform->inputType, results.get())) {
+      return kKuIccFailure;
     }
-  }
-  return kKuIccOk;
+    *outOfGamut = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (results[i] != 0) {
+        *outOfGamut = 0x80000000u;
+        break;
+      }
+    }
+    return kKuIccOk;
+  });
 }
 
 KaBool KuIccIsOutOfGamut(const uint32_t* words, uint32_t index) {

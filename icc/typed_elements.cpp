@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "foundation/boundary.h"
 #include "icc/profile_api.h"
 
 namespace {
@@ -68,143 +69,171 @@ extern "C" {
 // ---------------------------------------------------------------- element sizes
 
 uint32_t KuIccGetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t* size) {
-  if (size == nullptr) return kKuIccFailure;
-  DWORD count = 0;
-  if (!KuIccReadElement(profile, tag, &count, nullptr)) return kKuIccFailure;
-  *size = count;
-  return kKuIccOk;
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (size == nullptr) return kKuIccFailure;
+    DWORD count = 0;
+    if (!KuIccReadElement(profile, tag, &count, nullptr)) return kKuIccFailure;
+    *size = count;
+    return kKuIccOk;
+  });
 }
 
 uint32_t KuIccSetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t size) {
-  return KuIccStatusOf(KuCmsSetProfileElementSize(profile, tag, size));
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    return KuIccStatusOf(KuCmsSetProfileElementSize(profile, tag, size));
+  });
 }
 
 KaBool KuIccProfileElementExists(HPROFILE profile, TAGTYPE tag) {
-  BOOL present = 0;
-  return KuCmsIsTagPresent(profile, tag, &present) && present ? 1 : 0;
+  return KoBoundary(KaBool{0}, [&]() -> KaBool {
+    BOOL present = 0;
+    return KuCmsIsTagPresent(profile, tag, &present) && present ? 1 : 0;
+  });
 }
 
 // ---------------------------------------------------------------- XYZ
 
 uint32_t KuIccGetPrimary(HPROFILE profile, TAGTYPE tag, CIEXYZ* xyz) {
-  if (xyz == nullptr) return kKuIccFailure;
-  uint8_t bytes[kXYZBytes];
-  DWORD count = kXYZBytes;
-  if (!KuIccReadElement(profile, tag, &count, bytes) || count != kXYZBytes) return kKuIccFailure;
-  xyz->x = static_cast<int32_t>(KuIccLoadBE32(bytes + 8));
-  xyz->y = static_cast<int32_t>(KuIccLoadBE32(bytes + 12));
-  xyz->z = static_cast<int32_t>(KuIccLoadBE32(bytes + 16));
-  return kKuIccOk;
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (xyz == nullptr) return kKuIccFailure;
+    uint8_t bytes[kXYZBytes];
+    DWORD count = kXYZBytes;
+    if (!KuIccReadElement(profile, tag, &count, bytes) || count != kXYZBytes) return kKuIccFailure;
+    xyz->x = static_cast<int32_t>(KuIccLoadBE32(bytes + 8));
+    xyz->y = static_cast<int32_t>(KuIccLoadBE32(bytes + 12));
+    xyz->z = static_cast<int32_t>(KuIccLoadBE32(bytes + 16));
+    return kKuIccOk;
+  });
 }
 
 uint32_t KuIccSetPrimary(HPROFILE profile, TAGTYPE tag, const CIEXYZ* xyz) {
-  if (xyz == nullptr) return kKuIccFailure;
-  uint8_t bytes[kXYZBytes] = {};
-  KuIccStoreBE32(KuSignature("XYZ "), bytes);
-  KuIccStoreBE32(static_cast<uint32_t>(xyz->x), bytes + 8);
-  KuIccStoreBE32(static_cast<uint32_t>(xyz->y), bytes + 12);
-  KuIccStoreBE32(static_cast<uint32_t>(xyz->z), bytes + 16);
-  return KuIccWriteElement(profile, tag, kXYZBytes, bytes);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (xyz == nullptr) return kKuIccFailure;
+    uint8_t bytes[kXYZBytes] = {};
+    KuIccStoreBE32(KuSignature("XYZ "), bytes);
+    KuIccStoreBE32(static_cast<uint32_t>(xyz->x), bytes + 8);
+    KuIccStoreBE32(static_cast<uint32_t>(xyz->y), bytes + 12);
+    KuIccStoreBE32(static_cast<uint32_t>(xyz->z), bytes + 16);
+    return KuIccWriteElement(profile, tag, kXYZBytes, bytes);
+  });
 }
 
 // ---------------------------------------------------------------- curves
 
 uint32_t KuIccGetProfileCurve(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* curve) {
-  return ReadCurve(profile, tag, byteCount, curve, 14, 2);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory,
+                    [&]() -> uint32_t { return ReadCurve(profile, tag, byteCount, curve, 14, 2); });
 }
 
 uint32_t KuIccGetProfileCurveAlloc(HPROFILE profile, TAGTYPE tag, uint32_t* size, void** curve) {
-  if (size == nullptr || curve == nullptr) return kKuIccFailure;
-  *curve = nullptr;
-  uint32_t elementSize = 0;
-  const uint32_t status = KuIccGetProfileElementSize(profile, tag, &elementSize);
-  if (status != kKuIccOk) return status;
-  if (elementSize < kFieldBytes) return kKuIccFailure;
-  auto* bytes = static_cast<uint8_t*>(std::malloc(elementSize));
-  if (bytes == nullptr) return kKuIccOutOfMemory;
-  DWORD delivered = elementSize;
-  if (!KuIccReadElement(profile, tag, &delivered, bytes) || delivered > elementSize || delivered < kFieldBytes) {
-    std::free(bytes);
-    return kKuIccFailure;
-  }
-  KuIccFlip32(bytes, 3);
-  const uint64_t count = KuIccField32(bytes, 8);
-  if (kFieldBytes + 2 * count > delivered) {  // the count claims more entries than the element holds
-    std::free(bytes);
-    return kKuIccFailure;
-  }
-  KuIccFlip16(bytes + kFieldBytes, count);
-  *size = elementSize;
-  *curve = bytes;
-  return kKuIccOk;
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (size == nullptr || curve == nullptr) return kKuIccFailure;
+    *curve = nullptr;
+    uint32_t elementSize = 0;
+    const uint32_t status = KuIccGetProfileElementSize(profile, tag, &elementSize);
+    if (status != kKuIccOk) return status;
+    if (elementSize < kFieldBytes) return kKuIccFailure;
+    auto* bytes = static_cast<uint8_t*>(std::malloc(elementSize));
+    if (bytes == nullptr) return kKuIccOutOfMemory;
+    DWORD delivered = elementSize;
+    if (!KuIccReadElement(profile, tag, &delivered, bytes) || delivered > elementSize || delivered < kFieldBytes) {
+      std::free(bytes);
+      return kKuIccFailure;
+    }
+    KuIccFlip32(bytes, 3);
+    const uint64_t count = KuIccField32(bytes, 8);
+    if (kFieldBytes + 2 * count > delivered) {  // the count claims more entries than the element holds
+      std::free(bytes);
+      return kKuIccFailure;
+    }
+    KuIccFlip16(bytes + kFieldBytes, count);
+    *size = elementSize;
+    *curve = bytes;
+    return kKuIccOk;
+  });
 }
 
 uint32_t KuIccSetProfileCurve(HPROFILE profile, TAGTYPE tag, const void* curve) {
-  if (curve == nullptr) return kKuIccFailure;
-  const uint64_t count = KuIccField32(curve, 8);
-  return WriteRecord(profile, tag, curve, kFieldBytes + 2 * count, 3, 0, count, 2);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (curve == nullptr) return kKuIccFailure;
+    const uint64_t count = KuIccField32(curve, 8);
+    return WriteRecord(profile, tag, curve, kFieldBytes + 2 * count, 3, 0, count, 2);
+  });
 }
 
 uint32_t KuIccGetEvCurve(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* curve) {
-  return ReadCurve(profile, tag, byteCount, curve, 16, 4);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory,
+                    [&]() -> uint32_t { return ReadCurve(profile, tag, byteCount, curve, 16, 4); });
 }
 
 uint32_t KuIccSetEvCurve(HPROFILE profile, TAGTYPE tag, const void* curve) {
-  if (curve == nullptr) return kKuIccFailure;
-  const uint64_t count = KuIccField32(curve, 8);
-  return WriteRecord(profile, tag, curve, kFieldBytes + 4 * count, 3, 0, count, 4);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (curve == nullptr) return kKuIccFailure;
+    const uint64_t count = KuIccField32(curve, 8);
+    return WriteRecord(profile, tag, curve, kFieldBytes + 4 * count, 3, 0, count, 4);
+  });
 }
 
 // ---------------------------------------------------------------- scan matrix and scan data
 
 uint32_t KuIccGetScanMatrix(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* matrix) {
-  if (matrix == nullptr || byteCount < kFieldBytes) return kKuIccFailure;
-  DWORD delivered = byteCount;
-  if (!KuIccReadElement(profile, tag, &delivered, matrix)) return kKuIccFailure;
-  if (delivered > byteCount) delivered = byteCount;
-  if (delivered < kFieldBytes) return kKuIccFailure;
-  auto* bytes = static_cast<uint8_t*>(matrix);
-  KuIccFlip32(bytes + 4, 1);
-  const int64_t blocks = static_cast<int32_t>(KuIccField32(bytes, 4));
-  if (kFieldBytes + kScanBlockBytes * blocks > int64_t{delivered}) return kKuIccFailure;
-  KuIccFlip32(bytes, 1);
-  KuIccFlip32(bytes + 8, 1);
-  if (blocks > 0) KuIccFlip16(bytes + kFieldBytes, static_cast<uint64_t>(blocks) * (kScanBlockBytes / 2));
-  return kKuIccOk;
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (matrix == nullptr || byteCount < kFieldBytes) return kKuIccFailure;
+    DWORD delivered = byteCount;
+    if (!KuIccReadElement(profile, tag, &delivered, matrix)) return kKuIccFailure;
+    if (delivered > byteCount) delivered = byteCount;
+    if (delivered < kFieldBytes) return kKuIccFailure;
+    auto* bytes = static_cast<uint8_t*>(matrix);
+    KuIccFlip32(bytes + 4, 1);
+    const int64_t blocks = static_cast<int32_t>(KuIccField32(bytes, 4));
+    if (kFieldBytes + kScanBlockBytes * blocks > int64_t{delivered}) return kKuIccFailure;
+    KuIccFlip32(bytes, 1);
+    KuIccFlip32(bytes + 8, 1);
+    if (blocks > 0) KuIccFlip16(bytes + kFieldBytes, static_cast<uint64_t>(blocks) * (kScanBlockBytes / 2));
+    return kKuIccOk;
+  });
 }
 
 uint32_t KuIccSetScanMatrix(HPROFILE profile, TAGTYPE tag, const void* matrix) {
-  if (matrix == nullptr) return kKuIccFailure;
-  const int32_t blocks = static_cast<int32_t>(KuIccField32(matrix, 4));
-  if (blocks < 0) return kKuIccFailure;  // no element size to go by
-  const uint64_t numbers = uint64_t{static_cast<uint32_t>(blocks)} * (kScanBlockBytes / 2);
-  return WriteRecord(profile, tag, matrix, kFieldBytes + 2 * numbers, 3, 0, numbers, 2);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (matrix == nullptr) return kKuIccFailure;
+    const int32_t blocks = static_cast<int32_t>(KuIccField32(matrix, 4));
+    if (blocks < 0) return kKuIccFailure;  // no element size to go by
+    const uint64_t numbers = uint64_t{static_cast<uint32_t>(blocks)} * (kScanBlockBytes / 2);
+    return WriteRecord(profile, tag, matrix, kFieldBytes + 2 * numbers, 3, 0, numbers, 2);
+  });
 }
 
 uint32_t KuIccGetScanData(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* data) {
-  if (data == nullptr || byteCount < kScanDataHead) return kKuIccFailure;
-  DWORD delivered = byteCount;
-  if (!KuIccReadElement(profile, tag, &delivered, data) || delivered < byteCount) return kKuIccFailure;
-  auto* bytes = static_cast<uint8_t*>(data);
-  KuIccFlip32(bytes, 3);
-  KuIccFlip16(bytes + kFieldBytes, 9);
-  return kKuIccOk;
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (data == nullptr || byteCount < kScanDataHead) return kKuIccFailure;
+    DWORD delivered = byteCount;
+    if (!KuIccReadElement(profile, tag, &delivered, data) || delivered < byteCount) return kKuIccFailure;
+    auto* bytes = static_cast<uint8_t*>(data);
+    KuIccFlip32(bytes, 3);
+    KuIccFlip16(bytes + kFieldBytes, 9);
+    return kKuIccOk;
+  });
 }
 
 uint32_t KuIccSetScanData(HPROFILE profile, TAGTYPE tag, const void* data) {
-  if (data == nullptr) return kKuIccFailure;
-  const uint64_t items = KuIccField32(data, 4);
-  return WriteRecord(profile, tag, data, kScanDataHead + kScanItemBytes * items, 3, 9, 0, 0);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    if (data == nullptr) return kKuIccFailure;
+    const uint64_t items = KuIccField32(data, 4);
+    return WriteRecord(profile, tag, data, kScanDataHead + kScanItemBytes * items, 3, 9, 0, 0);
+  });
 }
 
 // ---------------------------------------------------------------- copyright
 
 uint32_t KuIccSetCopyright(HPROFILE profile) {
-  constexpr uint32_t kSize = sizeof kCopyrightNotice + 9;  // "text", 4 zero bytes, notice, NUL, 1 byte
-  uint8_t bytes[kSize] = {};
-  KuIccStoreBE32(KuSignature("text"), bytes);
-  std::memcpy(bytes + 8, kCopyrightNotice, sizeof kCopyrightNotice);
-  return KuIccWriteElement(profile, KuSignature("cprt"), kSize, bytes);
+  return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
+    constexpr uint32_t kSize = sizeof kCopyrightNotice + 9;  // "text", 4 zero bytes, notice, NUL, 1 byte
+    uint8_t bytes[kSize] = {};
+    KuIccStoreBE32(KuSignature("text"), bytes);
+    std::memcpy(bytes + 8, kCopyrightNotice, sizeof kCopyrightNotice);
+    return KuIccWriteElement(profile, KuSignature("cprt"), kSize, bytes);
+  });
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 // built-in default monitor when there is none.
 #include <cstring>
 
+#include "foundation/boundary.h"
 #include "frame/context_handles.h"
 #include "models/monitor.h"
 
@@ -119,10 +120,6 @@ KaBool SetSystemMonitor() {
 }  // namespace
 
 extern "C" KaBool KaSetSystemMonitor(void) {
-  try {
-    return SetSystemMonitor();
-  } catch (...) {
-    // Out of memory while the profile is read: no monitor change to report.
-    return 0;
-  }
+  // Out of memory while the profile is read: no monitor change to report.
+  return KoBoundary(KaBool{0}, SetSystemMonitor);
 }

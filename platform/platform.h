@@ -300,9 +300,11 @@ int MessageBox(WindowHandle owner, const char* text, const char* caption, uint32
 // Combo boxes: a handle stands for a list object that records added strings.
 inline constexpr uint32_t kCbAddString = 0x143;
 inline constexpr intptr_t kCbErr = -1;
+inline constexpr intptr_t kCbErrSpace = -2;
 WindowHandle CreateListControl();
 void DestroyListControl(WindowHandle control);
-// CB_ADDSTRING answers the new string's index; an unknown handle or message answers kCbErr.
+// CB_ADDSTRING answers the new string's index; an unknown handle or message
+// answers kCbErr, no room for the string kCbErrSpace.
 intptr_t SendMessage(WindowHandle control, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Number of strings in a list object, and the i-th one (null when out of range).
 size_t ListControlCount(WindowHandle control);

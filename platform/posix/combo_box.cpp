@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/handle_table.h"
+#include "platform/posix/last_error.h"
 
 namespace platform {
 namespace {
@@ -20,9 +21,7 @@ uintptr_t Id(WindowHandle control) { return reinterpret_cast<uintptr_t>(control)
 
 }  // namespace
 
-WindowHandle CreateListControl() {
-  return reinterpret_cast<WindowHandle>(gControls.Add(std::make_unique<ListControl>()));
-}
+WindowHandle CreateListControl() { return reinterpret_cast<WindowHandle>(gControls.Make()); }
 
 void DestroyListControl(WindowHandle control) { gControls.Remove(Id(control)); }
 
@@ -31,8 +30,10 @@ intptr_t SendMessage(WindowHandle control, uint32_t message, uintptr_t /*wParam*
   if (message != kCbAddString || text == nullptr) return kCbErr;
   return gControls.With(Id(control), [text](ListControl* list) -> intptr_t {
     if (list == nullptr) return kCbErr;
-    list->strings.emplace_back(text);
-    return static_cast<intptr_t>(list->strings.size() - 1);
+    return posix::AnswerOutOfMemory(kCbErrSpace, [&] {
+      list->strings.emplace_back(text);
+      return static_cast<intptr_t>(list->strings.size() - 1);
+    });
   });
 }
 

@@ -18,13 +18,15 @@ namespace platform {
 namespace {
 
 struct Search {
-  Search(DIR* opened, std::string name) : directory(opened), pattern(std::move(name)) {}
+  explicit Search(std::string name) : pattern(std::move(name)) {}
   Search(const Search&) = delete;
   Search& operator=(const Search&) = delete;
-  ~Search() { closedir(directory); }
+  ~Search() {
+    if (directory != nullptr) closedir(directory);
+  }
 
-  DIR* directory;
-  std::string pattern;  // the wildcard name, without its directory
+  DIR* directory = nullptr;  // opened once the search is made, so that it is never left open
+  std::string pattern;       // the wildcard name, without its directory
 };
 
 constinit posix::HandleTable<Search> gSearches{posix::HandleKind::kFind};
@@ -59,27 +61,21 @@ bool Next(Search& search, FindData* data) {
   }
 }
 
-}  // namespace
-
-FindHandle FindFirstFile(const char* pattern, FindData* data) {
-  if (pattern == nullptr || data == nullptr) {
-    posix::SetLastError(EINVAL);
-    return kInvalidFind;
-  }
+// FindFirstFile once its arguments are known.
+FindHandle FindFirst(const char* pattern, FindData* data) {
   const std::string_view text(pattern);
   const size_t slash = text.rfind('/');
   const std::string directory = slash == std::string_view::npos ? "." : slash == 0 ? "/" : std::string(text.substr(0, slash));
-  const std::string name(slash == std::string_view::npos ? text : text.substr(slash + 1));
-  if (name.empty()) {
+  auto search = std::make_unique<Search>(std::string(slash == std::string_view::npos ? text : text.substr(slash + 1)));
+  if (search->pattern.empty()) {
     posix::SetLastError(ENOENT);
     return kInvalidFind;
   }
-  DIR* opened = opendir(directory.c_str());
-  if (opened == nullptr) {
+  search->directory = opendir(directory.c_str());
+  if (search->directory == nullptr) {
     posix::SetLastError(errno);
     return kInvalidFind;
   }
-  auto search = std::make_unique<Search>(opened, name);
   if (!Next(*search, data)) return kInvalidFind;
   const uintptr_t handle = gSearches.Add(std::move(search));
   if (handle == 0) {
@@ -87,6 +83,16 @@ FindHandle FindFirstFile(const char* pattern, FindData* data) {
     return kInvalidFind;
   }
   return static_cast<FindHandle>(handle);
+}
+
+}  // namespace
+
+FindHandle FindFirstFile(const char* pattern, FindData* data) {
+  if (pattern == nullptr || data == nullptr) {
+    posix::SetLastError(EINVAL);
+    return kInvalidFind;
+  }
+  return posix::AnswerOutOfMemory(kInvalidFind, [&] { return FindFirst(pattern, data); });
 }
 
 bool FindNextFile(FindHandle search, FindData* data) {

@@ -66,10 +66,9 @@ int LockForWriting(int fd) {
 
 // Hands out a descriptor as a handle; closes it on failure.
 FileHandle AddFile(int fd) {
-  const uintptr_t handle = gFiles.Add(std::make_unique<OpenFile>(OpenFile{fd}));
+  const uintptr_t handle = gFiles.Make(fd);
   if (handle == 0) {
     close(fd);
-    posix::SetLastError(EMFILE);
     return kInvalidFile;
   }
   return static_cast<FileHandle>(handle);
@@ -125,21 +124,25 @@ FileHandle CreateReplacementFile(const char* path, char* temporary, uint32_t siz
     posix::SetLastError(EINVAL);
     return kInvalidFile;
   }
-  std::string name;
-  const int fd = posix::CreateTemporaryBeside(path, &name);
-  if (fd < 0) {
-    posix::SetLastError(errno);
-    return kInvalidFile;
-  }
-  const int error = name.size() < size ? LockForWriting(fd) : ENAMETOOLONG;
-  if (error != 0) {
-    close(fd);
-    unlink(name.c_str());
-    posix::SetLastError(error);
-    return kInvalidFile;
-  }
-  std::memcpy(temporary, name.c_str(), name.size() + 1);
-  return AddFile(fd);
+  return posix::AnswerOutOfMemory(kInvalidFile, [&] {
+    std::string name;
+    const int fd = posix::CreateTemporaryBeside(path, &name);
+    if (fd < 0) {
+      posix::SetLastError(errno);
+      return kInvalidFile;
+    }
+    const int error = name.size() < size ? LockForWriting(fd) : ENAMETOOLONG;
+    if (error != 0) {
+      close(fd);
+      unlink(name.c_str());
+      posix::SetLastError(error);
+      return kInvalidFile;
+    }
+    std::memcpy(temporary, name.c_str(), name.size() + 1);
+    const FileHandle file = AddFile(fd);
+    if (file == kInvalidFile) unlink(name.c_str());  // no handle, so no one to put it in place
+    return file;
+  });
 }
 
 bool ReplaceFile(const char* replacement, const char* path) {

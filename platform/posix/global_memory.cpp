@@ -31,7 +31,7 @@ GlobalHandle GlobalAlloc(uint32_t /*flags*/, size_t size) {
     posix::SetLastError(ENOMEM);
     return nullptr;
   }
-  const uintptr_t handle = gBlocks.Add(std::make_unique<Block>(Block{std::move(bytes), size}));
+  const uintptr_t handle = gBlocks.Make(std::move(bytes), size);
   if (handle == 0) {
     posix::SetLastError(ENOMEM);
     return nullptr;

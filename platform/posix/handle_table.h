@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
+
+#include "platform/posix/last_error.h"
 
 namespace platform::posix {
 
@@ -42,6 +45,18 @@ class HandleTable {
       }
     }
     return 0;
+  }
+
+  // Makes an object of the arguments and adds it: the new handle, or 0 when
+  // memory ran out (ENOMEM) or the table is full (EMFILE), with the error set.
+  template <class... Args>
+  uintptr_t Make(Args&&... args) {
+    std::unique_ptr<T> value =
+        AnswerOutOfMemory(std::unique_ptr<T>(), [&] { return std::unique_ptr<T>(new T{std::forward<Args>(args)...}); });
+    if (value == nullptr) return 0;
+    const uintptr_t handle = Add(std::move(value));
+    if (handle == 0) SetLastError(EMFILE);
+    return handle;
   }
 
   // Calls f with the object of the handle, or with null when the handle is

@@ -80,12 +80,7 @@ uint32_t GetPrivateProfileString(const char* section, const char* key, const cha
 
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* path) {
-  try {
-    return WriteProfileString(section, key, value, path);
-  } catch (...) {
-    posix::SetLastError(ENOMEM);
-    return false;
-  }
+  return posix::AnswerOutOfMemory(false, [&] { return WriteProfileString(section, key, value, path); });
 }
 
 }  // namespace platform

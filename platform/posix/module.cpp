@@ -71,21 +71,23 @@ uint32_t ModuleFileName(ModuleHandle module, char* buffer, uint32_t size) {
     return 0;
   }
   buffer[0] = '\0';
-  std::string path;
-  if (module == nullptr) {
-    path = ExecutablePath();
-  } else if (module == ThisModule()) {
-    path = ThisModulePath();
-  }
-  if (path.empty()) {
-    posix::SetLastError(module == nullptr ? errno : EINVAL);
-    return 0;
-  }
-  if (path.size() >= size) {
-    posix::SetLastError(ENAMETOOLONG);
-    return 0;
-  }
-  return posix::CopyOut(path, buffer, size);
+  return posix::AnswerOutOfMemory(uint32_t{0}, [&]() -> uint32_t {
+    std::string path;
+    if (module == nullptr) {
+      path = ExecutablePath();
+    } else if (module == ThisModule()) {
+      path = ThisModulePath();
+    }
+    if (path.empty()) {
+      posix::SetLastError(module == nullptr ? errno : EINVAL);
+      return 0;
+    }
+    if (path.size() >= size) {
+      posix::SetLastError(ENAMETOOLONG);
+      return 0;
+    }
+    return posix::CopyOut(path, buffer, size);
+  });
 }
 
 LibraryHandle LoadLibrary(const char* name) {
@@ -93,16 +95,18 @@ LibraryHandle LoadLibrary(const char* name) {
     posix::SetLastError(EINVAL);
     return nullptr;
   }
-  const std::string file = SharedObjectName(name);
-  if (file.find('/') == std::string::npos) {
-    const std::string directory = ThisModuleDirectory();
-    if (!directory.empty()) {
-      if (void* library = dlopen((directory + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
+  return posix::AnswerOutOfMemory(LibraryHandle{}, [&]() -> LibraryHandle {
+    const std::string file = SharedObjectName(name);
+    if (file.find('/') == std::string::npos) {
+      const std::string directory = ThisModuleDirectory();
+      if (!directory.empty()) {
+        if (void* library = dlopen((directory + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
+      }
     }
-  }
-  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) posix::SetLastError(ENOENT);
-  return library;
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) posix::SetLastError(ENOENT);
+    return library;
+  });
 }
 
 std::string LibraryFileName(const char* name) { return name == nullptr ? "" : SharedObjectName(name); }

@@ -255,12 +255,7 @@ long RegDeleteValueBody(RegistryKey key, const char* name) {
 // Out of memory inside the store's work is answered, never thrown.
 template <class Call>
 long Guarded(Call call) {
-  try {
-    return call();
-  } catch (...) {
-    posix::SetLastError(ENOMEM);
-    return kErrorOutOfMemory;
-  }
+  return posix::AnswerOutOfMemory(kErrorOutOfMemory, call);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include "platform/win32/windows_api.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
+#include "platform/win32/out_of_memory.h"
 
 namespace platform {
 namespace {
@@ -65,29 +67,32 @@ FileHandle CreateReplacementFile(const char* path, char* temporary, uint32_t siz
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return kInvalidFile;
   }
-  const std::string target(path);
-  const size_t slash = target.find_last_of("\\/");
-  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  char name[MAX_PATH];
-  if (::GetTempFileNameA(directory.c_str(), "tx", 0, name) == 0) return kInvalidFile;
-  const std::string created(name);
-  if (created.size() >= size) {
-    ::DeleteFileA(name);
-    ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return kInvalidFile;
-  }
-  // Held against other writers until it takes the old file's place.
-  const HANDLE file = ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    ::DeleteFileA(name);
-    ::SetLastError(error);
-    return kInvalidFile;
-  }
-  created.copy(temporary, created.size());
-  temporary[created.size()] = '\0';
-  return reinterpret_cast<FileHandle>(file);
+  return win32::AnswerOutOfMemory(kInvalidFile, [&] {
+    const std::string target(path);
+    const size_t slash = target.find_last_of("\\/");
+    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    char name[MAX_PATH];
+    if (::GetTempFileNameA(directory.c_str(), "tx", 0, name) == 0) return kInvalidFile;
+    // Nothing is allocated from here on, so that the new file is never left behind.
+    const std::string_view created(name);
+    if (created.size() >= size) {
+      ::DeleteFileA(name);
+      ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
+      return kInvalidFile;
+    }
+    // Held against other writers until it takes the old file's place.
+    const HANDLE file = ::CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      ::DeleteFileA(name);
+      ::SetLastError(error);
+      return kInvalidFile;
+    }
+    created.copy(temporary, created.size());
+    temporary[created.size()] = '\0';
+    return reinterpret_cast<FileHandle>(file);
+  });
 }
 
 bool ReplaceFile(const char* replacement, const char* path) {

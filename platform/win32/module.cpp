@@ -6,6 +6,7 @@
 
 #include "platform/hook_state.h"
 #include "platform/platform.h"
+#include "platform/win32/out_of_memory.h"
 
 namespace platform {
 namespace {
@@ -40,16 +41,18 @@ uint32_t ModuleFileName(ModuleHandle module, char* buffer, uint32_t size) {
     return 0;
   }
   buffer[0] = '\0';
-  const std::string path = module != nullptr && module == ThisModule() ? ThisModulePath()
-                                                                        : PathOf(static_cast<HMODULE>(module));
-  if (path.empty()) return 0;
-  if (path.size() >= size) {
-    ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  path.copy(buffer, path.size());
-  buffer[path.size()] = '\0';
-  return static_cast<uint32_t>(path.size());
+  return win32::AnswerOutOfMemory(uint32_t{0}, [&]() -> uint32_t {
+    const std::string path = module != nullptr && module == ThisModule() ? ThisModulePath()
+                                                                          : PathOf(static_cast<HMODULE>(module));
+    if (path.empty()) return 0;
+    if (path.size() >= size) {
+      ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+      return 0;
+    }
+    path.copy(buffer, path.size());
+    buffer[path.size()] = '\0';
+    return static_cast<uint32_t>(path.size());
+  });
 }
 
 LibraryHandle LoadLibrary(const char* name) {
@@ -57,17 +60,21 @@ LibraryHandle LoadLibrary(const char* name) {
     ::SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (!HasDirectory(name)) {
-    const std::string self = ThisModulePath();
-    const size_t slash = self.rfind('\\');
-    if (slash != std::string::npos) {
-      const std::string beside = self.substr(0, slash + 1) + name;
-      if (::GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        if (HMODULE library = ::LoadLibraryExA(beside.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) return library;
+  return win32::AnswerOutOfMemory(LibraryHandle{}, [&]() -> LibraryHandle {
+    if (!HasDirectory(name)) {
+      const std::string self = ThisModulePath();
+      const size_t slash = self.rfind('\\');
+      if (slash != std::string::npos) {
+        const std::string beside = self.substr(0, slash + 1) + name;
+        if (::GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) {
+          if (HMODULE library = ::LoadLibraryExA(beside.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) {
+            return library;
+          }
+        }
       }
     }
-  }
-  return ::LoadLibraryA(name);
+    return ::LoadLibraryA(name);
+  });
 }
 
 void* GetProcAddress(LibraryHandle library, const char* name) {
