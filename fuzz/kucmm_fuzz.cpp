@@ -1,7 +1,8 @@
 // Fuzzes the colour-matching module on profile records parsed from the fuzzed
 // bytes (elements that reach past the end stay file-only, with no loader):
 // transforms to and from the Lab identity, translation, gamut check, deletion.
-// Run it once per evaluation path (KUCMM_EVALUATION=plain, one, avx2, avx512).
+// Run it once per evaluation path (KUCMM_EVALUATION=plain, one, avx2, avx512);
+// how, in fuzz/CMakeLists.txt.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,10 +35,8 @@ COLORTYPE TypeOf(uint32_t colorSpace) {
 // Black, grey and white, then words spread from the fuzzed bytes: 43 colours,
 // so that a call meets whole blocks of 8 and 16, a part-filled block and
 // single colours on each evaluation path (KUCMM_EVALUATION forces one).
-std::vector<COLOR> SomeColors(const uint8_t* data, size_t size) {
+std::vector<COLOR> SomeColors(uint32_t seed) {
   std::vector<COLOR> colors(43);
-  uint32_t seed = 2166136261u;
-  for (size_t i = 0; i < size; i += 97) seed = (seed ^ data[i]) * 16777619u;
   for (size_t i = 0; i < colors.size(); ++i) {
     for (uint16_t& word : colors[i].words) {
       seed = seed * 1664525u + 1013904223u;
@@ -48,7 +47,7 @@ std::vector<COLOR> SomeColors(const uint8_t* data, size_t size) {
 }
 
 void Exercise(TestRecord& source, TestRecord& destination, COLORTYPE inputType, COLORTYPE outputType,
-              uint32_t intent, const std::vector<COLOR>& input) {
+              uint32_t intent, const std::vector<COLOR>& input, bool checkGamut) {
   HPROFILE profiles[2] = {source.Handle(), destination.Handle()};
   const HTRANSFORM transform = CMCreateMultiProfileTransform(profiles, 2, &intent, 1, 3);
   const auto handle = reinterpret_cast<uintptr_t>(transform);
@@ -57,7 +56,8 @@ void Exercise(TestRecord& source, TestRecord& destination, COLORTYPE inputType, 
   std::vector<COLOR> colors = input;
   const auto count = static_cast<uint32_t>(colors.size());
   std::vector<uint8_t> results(count);
-  const bool checked = CMCheckColors(transform, colors.data(), count, inputType, results.data()) != 0;
+  const bool checked =
+      checkGamut && CMCheckColors(transform, colors.data(), count, inputType, results.data()) != 0;
   if (!CMTranslateColors(transform, colors.data(), count, inputType, colors.data(), outputType)) std::abort();
   // One call for all, or one per colour (blocks, or the one-colour path):
   // the same words.
@@ -80,11 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto profile = ParseProfile(Bytes(data, data + size));
   if (profile == nullptr) return 0;
   const COLORTYPE type = TypeOf(profile->record.header.phDataColorSpace);
-  auto lab = LutIdentity(KuSignature("Lab "));
+  static const std::unique_ptr<TestRecord> lab = LutIdentity(KuSignature("Lab "));
   // The profile's own intent, kept to the four the library passes.
   const uint32_t intent = profile->record.header.phRenderingIntent & 3;
-  const std::vector<COLOR> colors = SomeColors(data, size);
-  Exercise(*profile, *lab, type, kKuColorLab, intent, colors);
-  Exercise(*lab, *profile, kKuColorLab, type, intent, colors);
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  const std::vector<COLOR> colors = SomeColors(hash);
+  // Making a gamut check samples a whole grid through lcms2, some 40 times
+  // the cost of the rest of an input; one input in 32 checks each direction,
+  // chosen by its hash so that any mutation can reach it.
+  const uint32_t gamut = (hash >> 24) % 32;
+  Exercise(*profile, *lab, type, kKuColorLab, intent, colors, gamut == 0);
+  Exercise(*lab, *profile, kKuColorLab, type, intent, colors, gamut == 1);
   return 0;
 }
