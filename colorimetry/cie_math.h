@@ -26,6 +26,24 @@ inline double F(double t) { return t > kEpsilon ? std::pow(t, kOneThird) : kSlop
 // L* of the relative luminance yr, given fy = F(yr).
 inline double Lightness(double yr, double fy) { return yr > kEpsilon ? 116.0 * fy - 16.0 : kKappa * yr; }
 
+// The least double f whose linear candidate (f - kOffset) · kInverseSlope,
+// rounded as computed, exceeds kEpsilon. The candidate never falls as f
+// grows, so comparing f with it chooses as comparing the candidate would.
+inline constexpr double kCubeFrom = 0x1.a7b75d00feb89p-3;
+
+// The inverse of F. The branch is that of the linear candidate, not of f
+// against 24/116; the candidate is computed only where it is the result.
+inline double FromF(double f) { return f >= kCubeFrom ? f * f * f : (f - kOffset) * kInverseSlope; }
+
+// a / 500 and a / 200 for a float a, without a division: a times the
+// divisor's reciprocal split in two, the first part of 29 bits so that its
+// product with a's 24 is exact. A float's quotient by 500 lies at least 1/250
+// of a unit in the last place from a halfway point (by 200, 1/50), far beyond
+// the error of the second product, so the sum rounds to the quotient itself;
+// checked for every float.
+inline double Over500(float a) { return a * 0x1.0624dd2p-9 + a * 0x1.e353f7ced9168p-38; }
+inline double Over200(float a) { return a * 0x1.47ae147p-8 + a * 0x1.5c28f5c28f5c3p-37; }
+
 struct Luminance {
   double yr;  // relative luminance
   double fy;  // F(yr)

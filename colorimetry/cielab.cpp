@@ -7,19 +7,10 @@
 
 using namespace cie;
 
-namespace {
-
-// Two doubles side by side (SSE2 on x86-64): each lane is computed exactly as
-// it would be alone, in about half the instructions.
-typedef double Pair __attribute__((vector_size(16)));
-typedef int64_t Mask __attribute__((vector_size(16)));
-
-}  // namespace
-
 extern "C" {
 
 float* KaXYZToLab(float* lab, const float* xyz) {
-  const float* white = KaGetContext()->white;
+  const float* white = KaContextWhite();
   const double xw = white[0];
   const double yw = white[1];
   const double zw = white[2];
@@ -38,19 +29,11 @@ float* KaXYZToLab(float* lab, const float* xyz) {
 }
 
 float* KaLabToXYZ(float* xyz, const float* lab) {
-  // Fetched first, so that nothing computed has to be kept across the call.
-  const float* white = KaGetContext()->white;
+  const float* white = KaContextWhite();
   const Luminance y = FromLightness(lab[0]);
-  // fx = fy + a/500 and fz = fy - b/200 side by side.
-  const Pair f = Pair{y.fy, y.fy} + Pair{lab[1], -lab[2]} / Pair{500.0, 200.0};
-  // The branch is chosen on the linear candidate, not on f itself.
-  const Pair t = (f - kOffset) * kInverseSlope;
-  const Mask cube = t > kEpsilon;
-  const Pair r = (Pair)(((Mask)(f * f * f) & cube) | ((Mask)t & ~cube));
-  const Pair xz = Pair{white[0], white[2]} * r;
-  xyz[0] = static_cast<float>(xz[0]);
+  xyz[0] = static_cast<float>(white[0] * FromF(y.fy + Over500(lab[1])));
   xyz[1] = static_cast<float>(white[1] * y.yr);
-  xyz[2] = static_cast<float>(xz[1]);
+  xyz[2] = static_cast<float>(white[2] * FromF(y.fy - Over200(lab[2])));
   return xyz;
 }
 

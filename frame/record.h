@@ -11,6 +11,11 @@
 // d65XYZ is always relative to it.
 inline constexpr float kReferenceWhite[3] = {95.02414f, 100.0f, 108.73967f};
 
+// The current context, the pointer KaGetContext answers: read here without a
+// call, since the CIE conversions fetch the white for every colour.
+extern KaContext* gCurrentContext;
+inline const float* KaContextWhite() { return gCurrentContext->white; }
+
 // Stores XYZ given relative to the context white into d65XYZ (unscaled for
 // spectrumType 2 and 4).
 void KaStoreD65XYZ(VuDerev* color, const float* xyz);

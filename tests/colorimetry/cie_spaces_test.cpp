@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "colorimetry/cie_math.h"
 #include "colorimetry/colorimetry.h"
 #include "colorimetry/context_fixture.h"
 #include "colorimetry/white_context.h"
@@ -110,6 +111,91 @@ TEST_F(CieSpacesTest, DarkNeutralLabIsLinearInEveryComponent) {
     const Triple expected = {static_cast<float>(context.white[0] * scale), static_cast<float>(context.white[1] * scale),
                              static_cast<float>(context.white[2] * scale)};
     ExpectClose(Convert(KaLabToXYZ, {lightness, 0, 0}), expected);
+  }
+}
+
+// Lab to XYZ with a/500 and b/200 divided, and the cube or the linear
+// candidate chosen by computing the candidate: the conversion takes neither
+// step so, and must give the same floats.
+double FromFByCandidate(double f) {
+  const double t = (f - cie::kOffset) * cie::kInverseSlope;
+  return t > cie::kEpsilon ? f * f * f : t;
+}
+
+Triple LabToXYZByDivision(const float* white, const Triple& lab) {
+  const cie::Luminance y = cie::FromLightness(lab[0]);
+  return {static_cast<float>(white[0] * FromFByCandidate(y.fy + lab[1] / 500.0)),
+          static_cast<float>(white[1] * y.yr), static_cast<float>(white[2] * FromFByCandidate(y.fy - lab[2] / 200.0))};
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(CieMath, QuotientsOfAFloatBy500And200AreThoseOfDividing) {
+  // Every 1021st float of each sign from zero, subnormals among them, and
+  // the infinities.
+  std::vector<uint32_t> patterns;
+  for (uint32_t bits = 0; bits < 0x7F800000u; bits += 1021) patterns.push_back(bits);
+  patterns.push_back(0x7F800000u);
+  for (const uint32_t bits : patterns) {
+    for (const uint32_t sign : {0u, 0x80000000u}) {
+      const uint32_t pattern = bits | sign;
+      float a;
+      std::memcpy(&a, &pattern, sizeof a);
+      ASSERT_TRUE(SameBits(cie::Over500(a), a / 500.0)) << std::hexfloat << a;
+      ASSERT_TRUE(SameBits(cie::Over200(a), a / 200.0)) << std::hexfloat << a;
+    }
+  }
+}
+
+TEST(CieMath, TheInverseOfFChoosesAsItsLinearCandidateDoes) {
+  // Every double within 2^18 of the threshold, and a coarse sweep beyond.
+  double f = cie::kCubeFrom;
+  for (int i = 0; i < 1 << 18; ++i) f = std::nextafter(f, 0.0);
+  for (int i = 0; i < 1 << 19; ++i, f = std::nextafter(f, 1.0)) {
+    ASSERT_TRUE(SameBits(cie::FromF(f), FromFByCandidate(f))) << std::hexfloat << f;
+  }
+  for (double g = -2.0; g < 3.0; g += 1.0 / 4099) {
+    ASSERT_TRUE(SameBits(cie::FromF(g), FromFByCandidate(g))) << std::hexfloat << g;
+  }
+}
+
+TEST_P(CieRoundTripTest, LabToXYZGivesTheFloatsOfDividingAndOfTheCandidatesChoice) {
+  const float lightnesses[] = {0.0f, 3.5f, 7.9996247f, 8.0f, 23.0f, 50.0f, 76.5f, 100.0f, 130.0f, -4.0f};
+  const auto expectSame = [&](const Triple& lab) {
+    const Triple actual = Convert(KaLabToXYZ, lab);
+    const Triple expected = LabToXYZByDivision(context.white, lab);
+    for (int c = 0; c < 3; ++c) {
+      if (std::memcmp(&actual[c], &expected[c], sizeof(float)) != 0) {
+        ADD_FAILURE() << "Lab " << lab[0] << " " << lab[1] << " " << lab[2] << ": component " << c << " is "
+                      << actual[c] << ", not " << expected[c];
+        return false;
+      }
+    }
+    return true;
+  };
+  // Opponent values spread over every binade up to 600, each with its sign
+  // turned, and a and b well apart.
+  size_t at = 0;
+  for (uint32_t bits = 1; bits < 0x44160000u; bits += 4099, ++at) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    const float lightness = lightnesses[at % std::size(lightnesses)];
+    if (!expectSame({lightness, value, -value}) || !expectSame({lightness, -value, value * 0.37f})) return;
+  }
+  // Around the cube's threshold in f for each lightness: a, then b, sweeps
+  // the floats on either side.
+  for (const float lightness : lightnesses) {
+    const double fy = cie::FromLightness(lightness).fy;
+    const float a = static_cast<float>((24.0 / 116.0 - fy) * 500.0);
+    const float b = static_cast<float>((fy - 24.0 / 116.0) * 200.0);
+    float nearA = a;
+    float nearB = b;
+    for (int i = 0; i < 64; ++i) nearA = std::nextafter(nearA, -1e9f), nearB = std::nextafter(nearB, -1e9f);
+    for (int i = 0; i < 128; ++i) {
+      if (!expectSame({lightness, nearA, 0.0f}) || !expectSame({lightness, 0.0f, nearB})) return;
+      nearA = std::nextafter(nearA, 1e9f);
+      nearB = std::nextafter(nearB, 1e9f);
+    }
   }
 }
 
