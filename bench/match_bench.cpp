@@ -93,11 +93,11 @@ std::vector<COLOR> Colors(uint32_t count) {
   std::vector<COLOR> colors(count);
   uint32_t seed = 2024;
   for (COLOR& color : colors) {
-    for (uint16_t& word : color.words) {
+    for (unsigned c = 0; c < 4; ++c) {
       seed = seed * 1664525u + 1013904223u;
-      word = static_cast<uint16_t>(seed >> 16);
+      KuSetColorWord(&color, c, static_cast<uint16_t>(seed >> 16));
     }
-    color.words[0] = static_cast<uint16_t>(color.words[0] % 65281);  // Lab L up to 100
+    KuSetColorWord(&color, 0, static_cast<uint16_t>(KuGetColorWord(&color, 0) % 65281));  // Lab L up to 100
   }
   return colors;
 }
@@ -117,8 +117,9 @@ int WorstUnits(int64_t pair, const std::vector<COLOR>& input, const std::vector<
   std::vector<uint16_t> words;
   for (const COLOR& color : input) {
     for (uint32_t c = 0; c < inChannels; ++c) {
-      const uint32_t v4 = (uint32_t{color.words[c]} * 257 + 128) / 256;
-      words.push_back(pair == kLabToPrinter ? static_cast<uint16_t>(std::min<uint32_t>(v4, 0xFFFF)) : color.words[c]);
+      const uint32_t v4 = (uint32_t{KuGetColorWord(&color, c)} * 257 + 128) / 256;
+      words.push_back(pair == kLabToPrinter ? static_cast<uint16_t>(std::min<uint32_t>(v4, 0xFFFF))
+                                            : KuGetColorWord(&color, c));
     }
   }
   std::vector<uint16_t> expected(input.size() * outChannels);
@@ -127,7 +128,7 @@ int WorstUnits(int64_t pair, const std::vector<COLOR>& input, const std::vector<
   int worst = 0;
   for (size_t i = 0; i < output.size(); ++i) {
     for (uint32_t c = 0; c < outChannels; ++c) {
-      worst = std::max(worst, std::abs(int{output[i].words[c]} - int{expected[i * outChannels + c]}));
+      worst = std::max(worst, std::abs(int{KuGetColorWord(&output[i], c)} - int{expected[i * outChannels + c]}));
     }
   }
   return worst;
@@ -262,7 +263,9 @@ void BM_cmsDoTransform(benchmark::State& state) {
   const uint32_t inChannels = T_CHANNELS(profiles.inFormat);
   const uint32_t outChannels = T_CHANNELS(profiles.outFormat);
   std::vector<uint16_t> input;
-  for (const COLOR& color : Colors(kBatch)) input.insert(input.end(), color.words, color.words + inChannels);
+  for (const COLOR& color : Colors(kBatch)) {
+    for (uint32_t c = 0; c < inChannels; ++c) input.push_back(KuGetColorWord(&color, c));
+  }
   std::vector<uint16_t> colors(input.size());
   std::vector<uint16_t> output(size_t{kBatch} * outChannels);
   for (auto _ : state) {

@@ -46,13 +46,13 @@ void PackColors(const Encoding& encoding, const COLOR* colors, uint32_t count, s
   packed.resize(size_t{count} * encoding.channels * encoding.channelBytes);
   uint8_t* out = packed.data();
   if (encoding.channelBytes == 1) {
-    for (uint32_t i = 0; i < count; ++i, out += encoding.channels) std::memcpy(out, colors[i].bytes, encoding.channels);
+    for (uint32_t i = 0; i < count; ++i, out += encoding.channels) std::memcpy(out, &colors[i], encoding.channels);
     return;
   }
   const bool lab = encoding.type == kKuColorLab;
   for (uint32_t i = 0; i < count; ++i) {
     for (uint32_t channel = 0; channel < encoding.channels; ++channel, out += 2) {
-      const uint16_t word = lab ? LabV2ToV4(colors[i].words[channel]) : colors[i].words[channel];
+      const uint16_t word = lab ? LabV2ToV4(KuGetColorWord(&colors[i], channel)) : KuGetColorWord(&colors[i], channel);
       std::memcpy(out, &word, 2);
     }
   }
@@ -66,10 +66,10 @@ void UnpackColors(const Encoding& encoding, const uint8_t* packed, uint32_t coun
     // read back before its bytes had landed.
     COLOR& color = colors[i];
     color = COLOR{};
-    std::memcpy(color.bytes, packed, size);
+    std::memcpy(&color, packed, size);
     if (lab) {
       for (uint32_t channel = 0; channel < encoding.channels; ++channel) {
-        color.words[channel] = LabV4ToV2(color.words[channel]);
+        KuSetColorWord(&color, channel, LabV4ToV2(KuGetColorWord(&color, channel)));
       }
     }
   }

@@ -51,8 +51,8 @@ std::unique_ptr<ColorTransform> ColorTransform::Create(KuProfileRecord* source, 
   return transform;
 }
 
-bool ColorTransform::Translate(const COLOR* input, uint32_t count, COLORTYPE inputType, COLOR* output,
-                               COLORTYPE outputType) {
+bool ColorTransform::Translate(const COLOR* input, uint32_t count, uint32_t inputType, COLOR* output,
+                               uint32_t outputType) {
   if (inputType != input_->type || outputType != output_->type) return false;
   if (compiled_ != nullptr) {
     TranslateWords(*compiled_, *input_, *output_, input, count, output);
@@ -66,7 +66,7 @@ bool ColorTransform::Translate(const COLOR* input, uint32_t count, COLORTYPE inp
   return true;
 }
 
-bool ColorTransform::Check(const COLOR* input, uint32_t count, COLORTYPE inputType, uint8_t* results) {
+bool ColorTransform::Check(const COLOR* input, uint32_t count, uint32_t inputType, uint8_t* results) {
   if (inputType != input_->type) return false;
   std::call_once(gamutMade_,
                  [this] { gamut_ = GamutCheck::Create(source_.get(), *input_, destination_.get(), intent_); });

@@ -667,7 +667,8 @@ void TranslateBlock(const CompiledPipeline& pipeline, const Kernels& kernels, bo
   for (uint32_t lane = 0; lane < count; ++lane) {
     COLOR& color = out[first + lane];
     color = COLOR{};
-    for (uint32_t c = 0; c < pipeline.outputs(); ++c) color.words[c] = LabV4ToV2(static_cast<uint16_t>(results[c][lane]));
+    for (uint32_t c = 0; c < pipeline.outputs(); ++c)
+      KuSetColorWord(&color, c, LabV4ToV2(static_cast<uint16_t>(results[c][lane])));
   }
 }
 
@@ -695,12 +696,13 @@ void TranslateWords(const CompiledPipeline& pipeline, const Encoding& input, con
     cmsUInt16Number words[kMaxChannels];
     cmsUInt16Number results[kMaxChannels];
     for (uint32_t c = 0; c < input.channels; ++c) {
-      words[c] = labIn ? LabV2ToV4(in[done].words[c]) : in[done].words[c];
+      words[c] = labIn ? LabV2ToV4(KuGetColorWord(&in[done], c)) : KuGetColorWord(&in[done], c);
     }
     pipeline.Eval(words, results, path.one);
     COLOR& color = out[done];
     color = COLOR{};
-    for (uint32_t c = 0; c < output.channels; ++c) color.words[c] = labOut ? LabV4ToV2(results[c]) : results[c];
+    for (uint32_t c = 0; c < output.channels; ++c)
+      KuSetColorWord(&color, c, labOut ? LabV4ToV2(results[c]) : results[c]);
   }
 }
 

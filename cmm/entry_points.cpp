@@ -14,26 +14,27 @@ uintptr_t HandleOf(HTRANSFORM transform) { return reinterpret_cast<uintptr_t>(tr
 
 extern "C" {
 
-int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
+int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, KuCmmNumber count, KuCmmColorType inputType,
                                 uint8_t* results) {
   if (count > 0 && (input == nullptr || results == nullptr)) return 0;
   try {
     const kucmm::TransformUse use(HandleOf(transform));
-    return use.get() != nullptr && use.get()->Check(input, count, inputType, results);
+    return use.get() != nullptr && use.get()->Check(input, count, static_cast<uint32_t>(inputType), results);
   } catch (...) {
     return 0;
   }
 }
 
-int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint8_t* results, uint32_t count) {
+int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, KuCmmTriple* triples, uint8_t* results,
+                                       KuCmmTripleCount count) {
   if (count > 0 && (triples == nullptr || results == nullptr)) return 0;
   try {
-    const auto* bytes = static_cast<const uint8_t*>(triples);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(triples);
     std::vector<COLOR> colors(count);
     for (uint32_t i = 0; i < count; ++i) {
       // Each triple is blue, green, red; a byte v is the word v·257.
       for (int channel = 0; channel < 3; ++channel) {
-        colors[i].words[channel] = static_cast<uint16_t>(bytes[3 * size_t{i} + 2 - channel] * 257);
+        KuSetColorWord(&colors[i], channel, static_cast<uint16_t>(bytes[3 * size_t{i} + 2 - channel] * 257));
       }
     }
     const kucmm::TransformUse use(HandleOf(transform));
@@ -44,8 +45,8 @@ int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint
   }
 }
 
-HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents,
-                                                   uint32_t intentCount, uint32_t /*flags*/) {
+HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, KuCmmNumber profileCount, KuCmmNumber* intents,
+                                                   KuCmmNumber intentCount, KuCmmNumber /*flags*/) {
   if (profiles == nullptr || profileCount != 2 || intents == nullptr || intentCount != 1) return nullptr;
   try {
     auto transform = kucmm::ColorTransform::Create(static_cast<KuProfileRecord*>(profiles[0]),
@@ -57,12 +58,13 @@ HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t 
   }
 }
 
-int32_t KUCMM_API CMTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType,
-                                    COLOR* output, COLORTYPE outputType) {
+int32_t KUCMM_API CMTranslateColors(HTRANSFORM transform, COLOR* input, KuCmmNumber count, KuCmmColorType inputType,
+                                    COLOR* output, KuCmmColorType outputType) {
   if (count > 0 && (input == nullptr || output == nullptr)) return 0;
   try {
     const kucmm::TransformUse use(HandleOf(transform));
-    return use.get() != nullptr && use.get()->Translate(input, count, inputType, output, outputType);
+    return use.get() != nullptr && use.get()->Translate(input, count, static_cast<uint32_t>(inputType), output,
+                                                        static_cast<uint32_t>(outputType));
   } catch (...) {
     return 0;
   }

@@ -20,24 +20,38 @@
 #define KUCMM_API
 #endif
 
+// On Windows <icm.h> (through tintex/profile.h) declares the five entry
+// points, and the definitions take its types; elsewhere the same widths.
+#if defined(_WIN32)
+using KuCmmNumber = DWORD;
+using KuCmmColorType = COLORTYPE;
+using KuCmmTriple = RGBTRIPLE;
+using KuCmmTripleCount = UINT;
+#else
+using KuCmmNumber = uint32_t;
+using KuCmmColorType = uint32_t;
+using KuCmmTriple = void;
+using KuCmmTripleCount = uint32_t;
+#endif
+
 extern "C" {
 
 // One result byte per colour (inputType must be the source's): nonzero when the
 // colour is out of the destination's gamut.
-KUCMM_EXPORT int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count,
-                                             COLORTYPE inputType, uint8_t* results);
+KUCMM_EXPORT int32_t KUCMM_API CMCheckColors(HTRANSFORM transform, COLOR* input, KuCmmNumber count,
+                                             KuCmmColorType inputType, uint8_t* results);
 // The same for 8-bit blue-green-red triples, on a transform from an RGB profile.
-KUCMM_EXPORT int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint8_t* results,
-                                                    uint32_t count);
+KUCMM_EXPORT int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, KuCmmTriple* triples, uint8_t* results,
+                                                    KuCmmTripleCount count);
 // Two profiles (source, destination) and one ICC rendering intent. Every
 // transform is built at best quality, whatever the flags ask.
-KUCMM_EXPORT HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t profileCount,
-                                                                uint32_t* intents, uint32_t intentCount,
-                                                                uint32_t flags);
+KUCMM_EXPORT HTRANSFORM KUCMM_API CMCreateMultiProfileTransform(HPROFILE* profiles, KuCmmNumber profileCount,
+                                                                KuCmmNumber* intents, KuCmmNumber intentCount,
+                                                                KuCmmNumber flags);
 // The colours of the source's COLORTYPE into the destination's; input and
 // output may be the same array.
-KUCMM_EXPORT int32_t KUCMM_API CMTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count,
-                                                 COLORTYPE inputType, COLOR* output, COLORTYPE outputType);
+KUCMM_EXPORT int32_t KUCMM_API CMTranslateColors(HTRANSFORM transform, COLOR* input, KuCmmNumber count,
+                                                 KuCmmColorType inputType, COLOR* output, KuCmmColorType outputType);
 KUCMM_EXPORT int32_t KUCMM_API CMDeleteTransform(HTRANSFORM transform);
 
 }  // extern "C"

@@ -72,7 +72,7 @@ Profile OpenRecordProfile(KuProfileRecord& record);
 
 // How one COLORTYPE lies in a COLOR and which lcms2 format reads it.
 struct Encoding {
-  COLORTYPE type;
+  uint32_t type;
   cmsUInt32Number format;
   uint32_t channels;
   uint32_t channelBytes;  // 2: 16-bit words, 1: bytes
@@ -125,9 +125,9 @@ class ColorTransform {
   static std::unique_ptr<ColorTransform> Create(KuProfileRecord* source, KuProfileRecord* destination,
                                                 uint32_t intent);
   // False when the types are not those of the two profiles' colour spaces.
-  bool Translate(const COLOR* input, uint32_t count, COLORTYPE inputType, COLOR* output, COLORTYPE outputType);
-  bool Check(const COLOR* input, uint32_t count, COLORTYPE inputType, uint8_t* results);
-  COLORTYPE InputType() const { return input_->type; }
+  bool Translate(const COLOR* input, uint32_t count, uint32_t inputType, COLOR* output, uint32_t outputType);
+  bool Check(const COLOR* input, uint32_t count, uint32_t inputType, uint8_t* results);
+  uint32_t InputType() const { return input_->type; }
 
  private:
   ColorTransform() = default;

@@ -90,9 +90,10 @@ int main(int argc, char** argv) {
       fprintf(stderr, "%s: no transform to this profile\n", argv[2]);
       status = 1;
     } else {
-      COLOR red = {{65535, 0, 0, 0}};
+      COLOR red = {.rgb = {65535, 0, 0}};
       if (KuIccMatchColors(transform, 1, &red) == kKuIccOk) {
-        printf("RGB 65535 0 0 matched: %u %u %u %u\n", red.words[0], red.words[1], red.words[2], red.words[3]);
+        printf("RGB 65535 0 0 matched: %u %u %u %u\n", KuGetColorWord(&red, 0), KuGetColorWord(&red, 1),
+               KuGetColorWord(&red, 2), KuGetColorWord(&red, 3));
       } else {
         status = 1;
       }

@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
   const Transform transform(made);
   // Three RGB colours as 16-bit words, translated in place.
   std::vector<COLOR> colors(3);
-  colors[0].words[0] = 65535;                           // red
-  colors[1].words[1] = 65535;                           // green
-  colors[2].words[0] = colors[2].words[1] = colors[2].words[2] = 32768;  // grey
+  colors[0].rgb = {65535, 0, 0};          // red
+  colors[1].rgb = {0, 65535, 0};          // green
+  colors[2].rgb = {32768, 32768, 32768};  // grey
   std::vector<COLOR> checked = colors;
   uint32_t gamut = 0;
   const bool checkable = KuIccCheckColors(transform.get(), 1, checked.data(), &gamut) == kKuIccOk;
@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const COLOR& color : colors) {
-    std::printf("matched %5u %5u %5u %5u\n", color.words[0], color.words[1], color.words[2], color.words[3]);
+    // The destination's channels, whatever its colour space: words by index.
+    std::printf("matched %5u %5u %5u %5u\n", KuGetColorWord(&color, 0), KuGetColorWord(&color, 1),
+                KuGetColorWord(&color, 2), KuGetColorWord(&color, 3));
   }
   if (checkable) std::printf("red out of gamut: %s\n", KuIccIsOutOfGamut(&gamut, 0) ? "yes" : "no");
   return 0;

@@ -38,9 +38,9 @@ COLORTYPE TypeOf(uint32_t colorSpace) {
 std::vector<COLOR> SomeColors(uint32_t seed) {
   std::vector<COLOR> colors(43);
   for (size_t i = 0; i < colors.size(); ++i) {
-    for (uint16_t& word : colors[i].words) {
+    for (unsigned c = 0; c < 4; ++c) {
       seed = seed * 1664525u + 1013904223u;
-      word = i == 0 ? 0 : i == 1 ? 0x8000 : i == 2 ? 0xFFFF : static_cast<uint16_t>(seed >> 16);
+      KuSetColorWord(&colors[i], c, i == 0 ? 0 : i == 1 ? 0x8000 : i == 2 ? 0xFFFF : static_cast<uint16_t>(seed >> 16));
     }
   }
   return colors;

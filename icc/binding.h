@@ -15,16 +15,18 @@
 #include "icc/profile_record.h"
 #include "tintex/profile.h"
 
-// The Windows conventions of the colour-management interfaces.
+// The Windows answer of the colour-management interfaces (<windef.h>'s on
+// Windows, through tintex/profile.h); their DWORD numbers are uint32_t here.
+#ifndef _WIN32
 using BOOL = int32_t;
-using DWORD = uint32_t;
+#endif
 
 // Counts the unbindings (SupportsICC20(false)): a transform handle of the
 // modules means something only within the binding that made it.
 uint32_t KuBindingGeneration();
 
 // Null on failure. The share mode is not used on the engine route.
-HPROFILE KuCmsOpenProfile(const PROFILE* profile, DWORD access, DWORD shareMode, DWORD creationMode);
+HPROFILE KuCmsOpenProfile(const PROFILE* profile, uint32_t access, uint32_t shareMode, uint32_t creationMode);
 BOOL KuCmsCloseProfile(HPROFILE profile);
 // Writes a changed profile back to its file (ICM 2.0 profiles need no call).
 BOOL KuCmsUpdateProfile(HPROFILE profile);
@@ -33,27 +35,27 @@ BOOL KuCmsGetProfileHeader(HPROFILE profile, PROFILEHEADER* header);
 BOOL KuCmsIsTagPresent(HPROFILE profile, TAGTYPE tag, BOOL* present);
 // A null buffer asks for the element's size; otherwise *size bytes at most are
 // read and *size becomes the count delivered.
-BOOL KuCmsGetProfileElement(HPROFILE profile, TAGTYPE tag, DWORD offset, DWORD* size, void* buffer,
+BOOL KuCmsGetProfileElement(HPROFILE profile, TAGTYPE tag, uint32_t offset, uint32_t* size, void* buffer,
                             BOOL* reference);
 BOOL KuCmsSetProfileHeader(HPROFILE profile, const PROFILEHEADER* header);
-BOOL KuCmsSetProfileElementSize(HPROFILE profile, TAGTYPE tag, DWORD size);
+BOOL KuCmsSetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t size);
 // Sizes the element to *size first, then stores *size bytes at the offset.
-BOOL KuCmsSetProfileElement(HPROFILE profile, TAGTYPE tag, DWORD offset, DWORD* size, const void* data);
+BOOL KuCmsSetProfileElement(HPROFILE profile, TAGTYPE tag, uint32_t offset, uint32_t* size, const void* data);
 
 // Null on failure; the preferred-CMM index is used on the ICM 2.0 route only.
-HTRANSFORM KuCmsCreateTransform(HPROFILE* profiles, DWORD profileCount, DWORD* intents, DWORD intentCount,
-                                DWORD flags, DWORD preferredCmm);
+HTRANSFORM KuCmsCreateTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents, uint32_t intentCount,
+                                uint32_t flags, uint32_t preferredCmm);
 BOOL KuCmsDeleteTransform(HTRANSFORM transform);
-BOOL KuCmsTranslateColors(HTRANSFORM transform, COLOR* input, DWORD count, COLORTYPE inputType, COLOR* output,
-                          COLORTYPE outputType);
+BOOL KuCmsTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count, uint32_t inputType, COLOR* output,
+                          uint32_t outputType);
 // One result byte per colour, nonzero when the colour is out of gamut.
-BOOL KuCmsCheckColors(HTRANSFORM transform, COLOR* input, DWORD count, COLORTYPE inputType, uint8_t* results);
+BOOL KuCmsCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, uint32_t inputType, uint8_t* results);
 // On the engine route: whether the colour-matching module is fully bound.
-BOOL KuCmsSelectCMM(DWORD cmmType);
-BOOL KuCmsGetStandardProfile(const char* machineName, DWORD profileId, char* buffer, DWORD* size);
+BOOL KuCmsSelectCMM(uint32_t cmmType);
+BOOL KuCmsGetStandardProfile(const char* machineName, uint32_t profileId, char* buffer, uint32_t* size);
 
 // The ICM 2.0 module's colour directory and profile enumeration; FALSE
 // without a call when it is not bound.
-BOOL KuCmsIcmGetColorDirectory(const char* machineName, char* buffer, DWORD* size);
-BOOL KuCmsIcmEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, DWORD* size,
-                               DWORD* count);
+BOOL KuCmsIcmGetColorDirectory(const char* machineName, char* buffer, uint32_t* size);
+BOOL KuCmsIcmEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, uint32_t* size,
+                               uint32_t* count);

@@ -9,17 +9,17 @@
 
 namespace {
 
-constexpr DWORD kLocationBytes = 1024;
+constexpr uint32_t kLocationBytes = 1024;
 
 // Cuts the path in the buffer (at most room bytes) at its last separator, which
 // becomes the NUL; *size becomes the directory's bytes with that NUL. A path
 // without a separator after its first character stays as it is, with size 0.
-void CutAtLastSeparator(char* buffer, DWORD room, DWORD* size) {
+void CutAtLastSeparator(char* buffer, uint32_t room, uint32_t* size) {
   const size_t length = strnlen(buffer, room);
   for (size_t at = length; at > 1;) {
     if (buffer[--at] == platform::kPathSeparator) {
       buffer[at] = '\0';
-      *size = static_cast<DWORD>(at + 1);
+      *size = static_cast<uint32_t>(at + 1);
       return;
     }
   }
@@ -40,7 +40,7 @@ const char* EnvironmentDirectory() {
 
 extern "C" {
 
-BOOL PvGetColorDirectory(const char* machineName, char* buffer, DWORD* size) {
+BOOL PvGetColorDirectory(const char* machineName, char* buffer, uint32_t* size) {
   return KoBoundary(BOOL{0}, [&]() -> BOOL {
     if (size == nullptr) return 0;
     if (machineName != nullptr || buffer == nullptr) {
@@ -49,7 +49,7 @@ BOOL PvGetColorDirectory(const char* machineName, char* buffer, DWORD* size) {
     }
     if (SupportsICC20(1)) return KuCmsIcmGetColorDirectory(machineName, buffer, size);
 
-    const DWORD room = *size;
+    const uint32_t room = *size;
     if (KuCmsGetStandardProfile(nullptr, KuSignature("RGB "), buffer, size)) {
       CutAtLastSeparator(buffer, room, size);
       return 1;
@@ -57,7 +57,7 @@ BOOL PvGetColorDirectory(const char* machineName, char* buffer, DWORD* size) {
     if (const char* directory = EnvironmentDirectory(); directory != nullptr) {
       // The size tells the room needed, also when the value does not fit.
       const size_t needed = std::strlen(directory) + 1;
-      *size = needed <= UINT32_MAX ? static_cast<DWORD>(needed) : UINT32_MAX;
+      *size = needed <= UINT32_MAX ? static_cast<uint32_t>(needed) : UINT32_MAX;
       if (needed > room) return 0;
       std::memcpy(buffer, directory, needed);
       return 1;
@@ -79,7 +79,7 @@ uint32_t KuIccCreateProfileLocation(const KoString* fileName, PROFILE* location)
   location->pProfileData = path;
   if (path == nullptr) return kKuIccFailure;
 
-  DWORD size = kLocationBytes;
+  uint32_t size = kLocationBytes;
   const uint32_t nameLength = fileName->GetLength();
   // The directory's NUL becomes the separator: the joined path with its NUL
   // takes the directory's bytes and the name's.

@@ -11,7 +11,7 @@ extern "C" {
 uint32_t KuIccGetDefaultMonitorProfile(HPROFILE* profile) {
   return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
     if (profile == nullptr) return kKuIccFailure;
-    DWORD size = 0;
+    uint32_t size = 0;
     if (!KuCmsGetStandardProfile(nullptr, KuSignature("RGB "), nullptr, &size) || size == 0) return kKuIccFailure;
     const std::unique_ptr<char[]> path(new (std::nothrow) char[size]);
     if (path == nullptr || !KuCmsGetStandardProfile(nullptr, KuSignature("RGB "), path.get(), &size)) {

@@ -42,7 +42,7 @@ void WarnAboutMissingDefault() {
 
 uint32_t gKuLastDefaultProfileWarning = 0;
 
-BOOL KuEngineGetStandardProfile(char* buffer, DWORD* size) {
+BOOL KuEngineGetStandardProfile(char* buffer, uint32_t* size) {
   platform::RegistryKey key = 0;
   bool existed = false;
   if (platform::RegCreateKey(platform::kHkeyCurrentUser, kDefaultProfileKey, &key, &existed) !=

@@ -31,7 +31,7 @@ BOOL Succeeded(KuStatus status) { return status == kKuOk ? kTrue : kFalse; }
 
 }  // namespace
 
-HPROFILE KuCmsOpenProfile(const PROFILE* profile, DWORD access, DWORD shareMode, DWORD creationMode) {
+HPROFILE KuCmsOpenProfile(const PROFILE* profile, uint32_t access, uint32_t shareMode, uint32_t creationMode) {
   if (IcmRoute()) return CallIcm<icm::OpenColorProfileA>(HPROFILE{}, profile, access, shareMode, creationMode);
   if (profile == nullptr) return nullptr;
   KuProfileRecord* record = nullptr;
@@ -73,7 +73,7 @@ BOOL KuCmsIsTagPresent(HPROFILE profile, TAGTYPE tag, BOOL* present) {
   return Succeeded(status);
 }
 
-BOOL KuCmsGetProfileElement(HPROFILE profile, TAGTYPE tag, DWORD offset, DWORD* size, void* buffer,
+BOOL KuCmsGetProfileElement(HPROFILE profile, TAGTYPE tag, uint32_t offset, uint32_t* size, void* buffer,
                             BOOL* reference) {
   if (IcmRoute()) {
     return CallIcm<icm::GetColorProfileElement>(kFalse, profile, tag, offset, size, buffer, reference);
@@ -93,14 +93,14 @@ BOOL KuCmsSetProfileHeader(HPROFILE profile, const PROFILEHEADER* header) {
   return Succeeded(KuProfileSetHeader(Record(profile), *header));
 }
 
-BOOL KuCmsSetProfileElementSize(HPROFILE profile, TAGTYPE tag, DWORD size) {
+BOOL KuCmsSetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t size) {
   const bool icmRoute = IcmRoute();
   if (profile == nullptr) return kFalse;
   if (icmRoute) return CallIcm<icm::SetColorProfileElementSize>(kFalse, profile, tag, size);
   return Succeeded(KuProfileSetElementSize(Record(profile), tag, size));
 }
 
-BOOL KuCmsSetProfileElement(HPROFILE profile, TAGTYPE tag, DWORD offset, DWORD* size, const void* data) {
+BOOL KuCmsSetProfileElement(HPROFILE profile, TAGTYPE tag, uint32_t offset, uint32_t* size, const void* data) {
   const bool icmRoute = IcmRoute();
   if (profile == nullptr || size == nullptr || data == nullptr) return kFalse;
   // A store the engine will refuse sizes nothing either.
@@ -110,8 +110,8 @@ BOOL KuCmsSetProfileElement(HPROFILE profile, TAGTYPE tag, DWORD offset, DWORD* 
   return Succeeded(KuProfileSetElement(Record(profile), tag, offset, *size, data));
 }
 
-HTRANSFORM KuCmsCreateTransform(HPROFILE* profiles, DWORD profileCount, DWORD* intents, DWORD intentCount,
-                                DWORD flags, DWORD preferredCmm) {
+HTRANSFORM KuCmsCreateTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents, uint32_t intentCount,
+                                uint32_t flags, uint32_t preferredCmm) {
   if (IcmRoute()) {
     return CallIcm<icm::CreateMultiProfileTransform>(HTRANSFORM{}, profiles, profileCount, intents, intentCount,
                                                      flags, preferredCmm);
@@ -125,38 +125,38 @@ BOOL KuCmsDeleteTransform(HTRANSFORM transform) {
   return CallCmm<cmm::CMDeleteTransform>(kFalse, transform);
 }
 
-BOOL KuCmsTranslateColors(HTRANSFORM transform, COLOR* input, DWORD count, COLORTYPE inputType, COLOR* output,
-                          COLORTYPE outputType) {
+BOOL KuCmsTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count, uint32_t inputType, COLOR* output,
+                          uint32_t outputType) {
   if (IcmRoute()) {
     return CallIcm<icm::TranslateColors>(kFalse, transform, input, count, inputType, output, outputType);
   }
   return CallCmm<cmm::CMTranslateColors>(kFalse, transform, input, count, inputType, output, outputType);
 }
 
-BOOL KuCmsCheckColors(HTRANSFORM transform, COLOR* input, DWORD count, COLORTYPE inputType, uint8_t* results) {
+BOOL KuCmsCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, uint32_t inputType, uint8_t* results) {
   if (IcmRoute()) return CallIcm<icm::CheckColors>(kFalse, transform, input, count, inputType, results);
   return CallCmm<cmm::CMCheckColors>(kFalse, transform, input, count, inputType, results);
 }
 
-BOOL KuCmsSelectCMM(DWORD cmmType) {
+BOOL KuCmsSelectCMM(uint32_t cmmType) {
   if (IcmRoute()) return CallIcm<icm::SelectCMM>(kFalse, cmmType);
   return KuCmmComplete() ? kTrue : kFalse;
 }
 
-BOOL KuCmsGetStandardProfile(const char* machineName, DWORD profileId, char* buffer, DWORD* size) {
+BOOL KuCmsGetStandardProfile(const char* machineName, uint32_t profileId, char* buffer, uint32_t* size) {
   if (IcmRoute()) {
     return CallIcm<icm::GetStandardColorSpaceProfileA>(kFalse, machineName, profileId, buffer, size);
   }
   return KuEngineGetStandardProfile(buffer, size);
 }
 
-BOOL KuCmsIcmGetColorDirectory(const char* machineName, char* buffer, DWORD* size) {
+BOOL KuCmsIcmGetColorDirectory(const char* machineName, char* buffer, uint32_t* size) {
   SupportsICC20(1);
   return CallIcm<icm::GetColorDirectoryA>(kFalse, machineName, buffer, size);
 }
 
-BOOL KuCmsIcmEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, DWORD* size,
-                               DWORD* count) {
+BOOL KuCmsIcmEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, uint32_t* size,
+                               uint32_t* count) {
   SupportsICC20(1);
   return CallIcm<icm::EnumColorProfilesA>(kFalse, machineName, filter, buffer, size, count);
 }

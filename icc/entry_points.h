@@ -69,24 +69,24 @@ struct KuEntry {
 };
 
 namespace icm {
-using OpenColorProfileA = KuEntry<0, HPROFILE(KU_WINAPI*)(const PROFILE*, DWORD, DWORD, DWORD)>;
+using OpenColorProfileA = KuEntry<0, HPROFILE(KU_WINAPI*)(const PROFILE*, uint32_t, uint32_t, uint32_t)>;
 using CloseColorProfile = KuEntry<1, BOOL(KU_WINAPI*)(HPROFILE)>;
 using IsColorProfileValid = KuEntry<3, BOOL(KU_WINAPI*)(HPROFILE, BOOL*)>;
 using GetColorProfileHeader = KuEntry<6, BOOL(KU_WINAPI*)(HPROFILE, PROFILEHEADER*)>;
 using IsColorProfileTagPresent = KuEntry<8, BOOL(KU_WINAPI*)(HPROFILE, TAGTYPE, BOOL*)>;
-using GetColorProfileElement = KuEntry<9, BOOL(KU_WINAPI*)(HPROFILE, TAGTYPE, DWORD, DWORD*, void*, BOOL*)>;
+using GetColorProfileElement = KuEntry<9, BOOL(KU_WINAPI*)(HPROFILE, TAGTYPE, uint32_t, uint32_t*, void*, BOOL*)>;
 using SetColorProfileHeader = KuEntry<10, BOOL(KU_WINAPI*)(HPROFILE, const PROFILEHEADER*)>;
-using SetColorProfileElementSize = KuEntry<11, BOOL(KU_WINAPI*)(HPROFILE, TAGTYPE, DWORD)>;
-using SetColorProfileElement = KuEntry<12, BOOL(KU_WINAPI*)(HPROFILE, TAGTYPE, DWORD, DWORD*, const void*)>;
+using SetColorProfileElementSize = KuEntry<11, BOOL(KU_WINAPI*)(HPROFILE, TAGTYPE, uint32_t)>;
+using SetColorProfileElement = KuEntry<12, BOOL(KU_WINAPI*)(HPROFILE, TAGTYPE, uint32_t, uint32_t*, const void*)>;
 using CreateMultiProfileTransform =
-    KuEntry<22, HTRANSFORM(KU_WINAPI*)(HPROFILE*, DWORD, DWORD*, DWORD, DWORD, DWORD)>;
+    KuEntry<22, HTRANSFORM(KU_WINAPI*)(HPROFILE*, uint32_t, uint32_t*, uint32_t, uint32_t, uint32_t)>;
 using DeleteColorTransform = KuEntry<23, BOOL(KU_WINAPI*)(HTRANSFORM)>;
-using TranslateColors = KuEntry<26, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, DWORD, COLORTYPE, COLOR*, COLORTYPE)>;
-using CheckColors = KuEntry<27, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, DWORD, COLORTYPE, uint8_t*)>;
-using SelectCMM = KuEntry<31, BOOL(KU_WINAPI*)(DWORD)>;
-using GetColorDirectoryA = KuEntry<32, BOOL(KU_WINAPI*)(const char*, char*, DWORD*)>;
-using EnumColorProfilesA = KuEntry<35, BOOL(KU_WINAPI*)(const char*, ENUMTYPE*, uint8_t*, DWORD*, DWORD*)>;
-using GetStandardColorSpaceProfileA = KuEntry<37, BOOL(KU_WINAPI*)(const char*, DWORD, char*, DWORD*)>;
+using TranslateColors = KuEntry<26, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, uint32_t, uint32_t, COLOR*, uint32_t)>;
+using CheckColors = KuEntry<27, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, uint32_t, uint32_t, uint8_t*)>;
+using SelectCMM = KuEntry<31, BOOL(KU_WINAPI*)(uint32_t)>;
+using GetColorDirectoryA = KuEntry<32, BOOL(KU_WINAPI*)(const char*, char*, uint32_t*)>;
+using EnumColorProfilesA = KuEntry<35, BOOL(KU_WINAPI*)(const char*, ENUMTYPE*, uint8_t*, uint32_t*, uint32_t*)>;
+using GetStandardColorSpaceProfileA = KuEntry<37, BOOL(KU_WINAPI*)(const char*, uint32_t, char*, uint32_t*)>;
 }  // namespace icm
 
 // ---------------------------------------------------------------- the colour-matching module
@@ -98,10 +98,11 @@ inline constexpr const char* kCmmEntryNames[kCmmEntryCount] = {
 };
 
 namespace cmm {
-using CMCheckColors = KuEntry<0, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, DWORD, COLORTYPE, uint8_t*)>;
+using CMCheckColors = KuEntry<0, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, uint32_t, uint32_t, uint8_t*)>;
 // Entry 1, "CMCheckColorsInGamut", is only required to be present.
-using CMCreateMultiProfileTransform = KuEntry<2, HTRANSFORM(KU_WINAPI*)(HPROFILE*, DWORD, DWORD*, DWORD, DWORD)>;
-using CMTranslateColors = KuEntry<3, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, DWORD, COLORTYPE, COLOR*, COLORTYPE)>;
+using CMCreateMultiProfileTransform =
+    KuEntry<2, HTRANSFORM(KU_WINAPI*)(HPROFILE*, uint32_t, uint32_t*, uint32_t, uint32_t)>;
+using CMTranslateColors = KuEntry<3, BOOL(KU_WINAPI*)(HTRANSFORM, COLOR*, uint32_t, uint32_t, COLOR*, uint32_t)>;
 using CMDeleteTransform = KuEntry<4, BOOL(KU_WINAPI*)(HTRANSFORM)>;
 }  // namespace cmm
 

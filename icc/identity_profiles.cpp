@@ -8,7 +8,7 @@ namespace {
 // "mft2" with 3 input and 3 output channels, 2 grid points and tables of 2
 // entries: fields 12, matrix 36, table sizes 4, input tables 12, grid 48,
 // output tables 12.
-constexpr DWORD kLutBytes = 124;
+constexpr uint32_t kLutBytes = 124;
 
 void BuildIdentityLut(uint8_t (&bytes)[kLutBytes]) {
   std::memset(bytes, 0, kLutBytes);

@@ -7,14 +7,14 @@
 namespace {
 
 struct OpenMode {
-  DWORD access;
-  DWORD creation;
+  uint32_t access;
+  uint32_t creation;
 };
 
 // Access 2 is read and write, 1 read only; creation 2 creates always, 3 opens
 // an existing file.
 constexpr OpenMode kOpenModes[] = {{2, 2}, {2, 3}, {1, 3}};
-constexpr DWORD kShareRead = 1;
+constexpr uint32_t kShareRead = 1;
 
 }  // namespace
 

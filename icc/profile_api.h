@@ -13,12 +13,12 @@ inline uint32_t KuIccStatusOf(BOOL succeeded) { return succeeded ? kKuIccOk : kK
 
 // Reads at most *count leading bytes of an element; *count becomes the number
 // delivered.
-inline bool KuIccReadElement(HPROFILE profile, TAGTYPE tag, DWORD* count, void* buffer) {
+inline bool KuIccReadElement(HPROFILE profile, TAGTYPE tag, uint32_t* count, void* buffer) {
   return KuCmsGetProfileElement(profile, tag, 0, count, buffer, nullptr) != 0;
 }
 
 // Sizes the element to exactly size bytes and stores them.
-inline uint32_t KuIccWriteElement(HPROFILE profile, TAGTYPE tag, DWORD size, const void* data) {
+inline uint32_t KuIccWriteElement(HPROFILE profile, TAGTYPE tag, uint32_t size, const void* data) {
   return KuIccStatusOf(KuCmsSetProfileElement(profile, tag, 0, &size, data));
 }
 

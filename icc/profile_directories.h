@@ -10,7 +10,7 @@
 // The default profile's path from the registry (a null buffer asks for the
 // size). When it is missing, the user is warned at most once per 30 seconds,
 // and only inside the host program that the warning names.
-BOOL KuEngineGetStandardProfile(char* buffer, DWORD* size);
+BOOL KuEngineGetStandardProfile(char* buffer, uint32_t* size);
 
 // Tick count of the last time the warning was considered; 0 at start.
 extern uint32_t gKuLastDefaultProfileWarning;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr DWORD kDirectoryBytes = 1024;
+constexpr uint32_t kDirectoryBytes = 1024;
 constexpr size_t kLongestSearchedDirectory = 1018;
 
 // The profile's header, or false when the file does not open as a profile.
@@ -35,9 +35,9 @@ bool ReadHeader(const char* fileName, PROFILEHEADER* header) try {
 
 // Appends the names of the matching profiles; false when the colour directory
 // is not known.
-bool EnumerateDirectory(const ENUMTYPE& filter, uint8_t* buffer, DWORD size, DWORD* count) {
+bool EnumerateDirectory(const ENUMTYPE& filter, uint8_t* buffer, uint32_t size, uint32_t* count) {
   char directory[kDirectoryBytes];
-  DWORD directorySize = sizeof directory;
+  uint32_t directorySize = sizeof directory;
   if (!PvGetColorDirectory(nullptr, directory, &directorySize)) return false;
   // A directory that could not be cut from the default profile's path is no
   // place to search.
@@ -49,7 +49,7 @@ bool EnumerateDirectory(const ENUMTYPE& filter, uint8_t* buffer, DWORD size, DWO
   const platform::FindHandle search = platform::FindFirstFile(pattern.c_str(), &entry);
   if (search == platform::kInvalidFind) return true;
 
-  DWORD room = size - 1;
+  uint32_t room = size - 1;
   uint8_t* end = buffer;
   do {
     // A folder whose name looks like a profile hides nothing after it.
@@ -62,7 +62,7 @@ bool EnumerateDirectory(const ENUMTYPE& filter, uint8_t* buffer, DWORD size, DWO
     if (length >= room) break;
     std::memcpy(end, entry.fileName, length + 1);
     end += length + 1;
-    room -= static_cast<DWORD>(length + 1);
+    room -= static_cast<uint32_t>(length + 1);
     ++*count;
   } while (platform::FindNextFile(search, &entry));
   platform::FindClose(search);
@@ -100,7 +100,7 @@ bool KuProfilePassesFilter(const ENUMTYPE& filter, const PROFILEHEADER& header) 
 
 extern "C" {
 
-BOOL PvEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, DWORD* size, DWORD* count) {
+BOOL PvEnumColorProfiles(const char* machineName, ENUMTYPE* filter, uint8_t* buffer, uint32_t* size, uint32_t* count) {
   return KoBoundary(BOOL{0}, [&]() -> BOOL {
     if (machineName != nullptr || buffer == nullptr || size == nullptr || count == nullptr || *size == 0) return 0;
     if (SupportsICC20(1)) return KuCmsIcmEnumColorProfiles(machineName, filter, buffer, size, count);

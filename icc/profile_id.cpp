@@ -6,11 +6,11 @@
 namespace {
 
 constexpr uint32_t kIdMask = 0x5A3C96E1;
-constexpr DWORD kIdBytes = 20;
+constexpr uint32_t kIdBytes = 20;
 
 // Exactly the 20 leading bytes of an element.
 bool ReadTwenty(HPROFILE profile, TAGTYPE tag, uint8_t (&bytes)[kIdBytes]) {
-  DWORD count = kIdBytes;
+  uint32_t count = kIdBytes;
   return KuIccReadElement(profile, tag, &count, bytes) && count == kIdBytes;
 }
 
@@ -22,7 +22,7 @@ uint32_t KuIccSetProfileID(HPROFILE profile) {
   return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
     uint8_t bytes[kIdBytes];
     if (!ReadTwenty(profile, KuSignature("wtpt"), bytes)) return kKuIccFailure;
-    for (DWORD at = 0; at < kIdBytes; at += 4) KuIccStoreBE32(KuIccLoadBE32(bytes + at) ^ kIdMask, bytes + at);
+    for (uint32_t at = 0; at < kIdBytes; at += 4) KuIccStoreBE32(KuIccLoadBE32(bytes + at) ^ kIdMask, bytes + at);
     return KuIccWriteElement(profile, KuSignature("kuCM"), kIdBytes, bytes);
   });
 }
@@ -32,7 +32,7 @@ KaBool KuIccCheckProfileID(HPROFILE profile) {
     uint8_t id[kIdBytes];
     uint8_t white[kIdBytes];
     if (!ReadTwenty(profile, KuSignature("kuCM"), id) || !ReadTwenty(profile, KuSignature("wtpt"), white)) return 0;
-    for (DWORD at = 0; at < kIdBytes; at += 4) {
+    for (uint32_t at = 0; at < kIdBytes; at += 4) {
       if ((KuIccLoadBE32(white + at) ^ KuIccLoadBE32(id + at)) != kIdMask) return 0;
     }
     return 1;

@@ -1,4 +1,5 @@
 // A new profile's header and the elements every profile of the library carries.
+#include <cstring>
 #include <ctime>
 
 #include "icc/profile_api.h"
@@ -35,7 +36,10 @@ void KuIccInitProfileHeader(PROFILEHEADER* header, uint32_t deviceClass, uint32_
   header->phClass = deviceClass;
   header->phDataColorSpace = colorSpace;
   header->phConnectionSpace = connectionSpace;
-  KuIccGetCurrentTime(header->phDateTime);
+  uint16_t dateTime[6];
+  KuIccGetCurrentTime(dateTime);
+  static_assert(sizeof dateTime == sizeof header->phDateTime);
+  std::memcpy(header->phDateTime, dateTime, sizeof dateTime);
   header->phSignature = KuSignature("acsp");
   header->phPlatform = KuSignature("MSFT");
   header->phProfileFlags = 0;
@@ -44,7 +48,7 @@ void KuIccInitProfileHeader(PROFILEHEADER* header, uint32_t deviceClass, uint32_
   header->phAttributes[0] = 0;
   header->phAttributes[1] = 0;
   header->phRenderingIntent = renderingIntent;
-  header->phIlluminant = {kD50.x, kD50.y, kD50.z};
+  header->phIlluminant = kD50;
   header->phCreator = cmmType;
 }
 

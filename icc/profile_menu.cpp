@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kNamesBytes = 4096;
+constexpr uint32_t kNamesBytes = 4096;
 constexpr uint32_t kMaxFilters = 3;
 constexpr size_t kLongestPrefix = 6;  // "MCH5: " with its blank
 
@@ -17,7 +17,7 @@ void AddEntry(void* comboBox, const char* text) {
 }
 
 // The entry prefix of a filter's data colour space; empty for none.
-const char* PrefixOf(const ENUMTYPE& filter) {
+const char* PrefixOf(const KuEnumTypeV2& filter) {
   if ((filter.dwFields & ET_DATACOLORSPACE) == 0) return "";
   struct Prefix {
     uint32_t space;
@@ -43,17 +43,19 @@ bool EndsWithIcm(const char* name, size_t length) {
          (extension[3] | 0x20) == 'm';
 }
 
-void AppendProfiles(void* comboBox, const ENUMTYPE& filter) {
-  ENUMTYPE search = filter;
+void AppendProfiles(void* comboBox, const KuEnumTypeV2& filter) {
+  // The search takes the system's ENUMTYPE, which may be the longer version 3.
+  ENUMTYPE search{};
+  std::memcpy(&search, &filter, sizeof filter);
   char names[kNamesBytes];
-  DWORD size = sizeof names;
-  DWORD count = 0;
+  uint32_t size = sizeof names;
+  uint32_t count = 0;
   if (!PvEnumColorProfiles(nullptr, &search, reinterpret_cast<uint8_t*>(names), &size, &count)) return;
   const char* prefix = PrefixOf(filter);
   const char* const end = names + sizeof names;
   const char* at = names;
   // The names are read within the buffer whatever the count claims.
-  for (DWORD i = 0; i < count && at < end; ++i) {
+  for (uint32_t i = 0; i < count && at < end; ++i) {
     const size_t length = strnlen(at, static_cast<size_t>(end - at));
     if (length == static_cast<size_t>(end - at)) break;
     const size_t kept = EndsWithIcm(at, length) ? length - 4 : length;
@@ -74,14 +76,14 @@ void InitRecord(KuProfileSearchRecord* record) {
   record->addDefaultSystemProfile = 1;
   record->addNonIccProfiles = 0;
   record->filterCount = 1;
-  for (ENUMTYPE& filter : record->filters) {
-    filter.dwSize = sizeof(ENUMTYPE);
-    filter.dwVersion = ENUM_TYPE_VERSION;
+  for (KuEnumTypeV2& filter : record->filters) {
+    filter.dwSize = sizeof(KuEnumTypeV2);
+    filter.dwVersion = kKuEnumTypeVersion2;
     filter.dwFields = 0;
   }
 }
 
-void SetFilter(ENUMTYPE* filter, uint32_t fields, uint32_t deviceClass, uint32_t colorSpace) {
+void SetFilter(KuEnumTypeV2* filter, uint32_t fields, uint32_t deviceClass, uint32_t colorSpace) {
   filter->dwFields = fields;
   filter->dwClass = deviceClass;
   if ((fields & ET_DATACOLORSPACE) != 0) filter->dwDataColorSpace = colorSpace;

@@ -44,7 +44,7 @@ uint32_t KuIccSetName(HPROFILE profile, const char* name, uint32_t languageCode)
     // One code unit per byte of the name (bytes above 127 as Latin-1), then 0.
     for (uint32_t i = 0; i < count; ++i, at += 2) KuIccStoreBE16(static_cast<uint8_t>(name[i]), at);
     at += kScriptCodeBytes;
-    return KuIccWriteElement(profile, KuSignature("desc"), static_cast<DWORD>(at - bytes), bytes);
+    return KuIccWriteElement(profile, KuSignature("desc"), static_cast<uint32_t>(at - bytes), bytes);
   });
 }
 
@@ -57,7 +57,7 @@ uint32_t KuIccGetName(HPROFILE profile, KoString* name) {
     if (size < kAsciiText) return kKuIccFailure;
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size]);
     if (bytes == nullptr) return kKuIccOutOfMemory;
-    DWORD delivered = size;
+    uint32_t delivered = size;
     if (!KuIccReadElement(profile, KuSignature("desc"), &delivered, bytes.get()) || delivered > size ||
         delivered < kAsciiText) {
       return kKuIccFailure;

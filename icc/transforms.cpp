@@ -17,7 +17,7 @@ constexpr uintptr_t kLowestTransform = 256;
 
 struct SpaceType {
   uint32_t signature;
-  COLORTYPE type;
+  uint32_t type;
 };
 
 constexpr SpaceType kSpaceTypes[] = {
@@ -29,7 +29,7 @@ constexpr SpaceType kSpaceTypes[] = {
 };
 
 // The COLORTYPE of a profile's data colour space; 0 when the header cannot be read.
-COLORTYPE TypeOf(HPROFILE profile) {
+uint32_t TypeOf(HPROFILE profile) {
   PROFILEHEADER header{};
   if (KuIccGetProfileHeader(profile, &header) != kKuIccOk) return 0;
   return KuIccMapTagToType(header.phDataColorSpace);
@@ -41,7 +41,7 @@ uint32_t Create(KuTransform& transform, HPROFILE source, HPROFILE destination, u
   transform.outputType = TypeOf(destination);
   if (transform.outputType == 0) return kKuIccFailure;
   HPROFILE profiles[2] = {source, destination};
-  DWORD intent = renderingIntent;
+  uint32_t intent = renderingIntent;
   transform.transform = KuCmsCreateTransform(profiles, 2, &intent, 1, 3, 1);
   // The colour-matching module answers 256 or more; a conforming mscms.dll
   // (Wine's among them) may answer any handle but null.
@@ -110,7 +110,7 @@ bool KuIccTransformIsStale(const KuTransform* transform) { return Look(transform
 
 extern "C" {
 
-COLORTYPE KuIccMapTagToType(uint32_t colorSpace) {
+uint32_t KuIccMapTagToType(uint32_t colorSpace) {
   for (const SpaceType& space : kSpaceTypes) {
     if (space.signature == colorSpace) return space.type;
   }

@@ -33,7 +33,7 @@ void FlipEntries(uint8_t* entries, uint64_t count, uint32_t width) {
 uint32_t ReadCurve(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* buffer, uint32_t minimum,
                    uint32_t width) {
   if (byteCount < minimum || buffer == nullptr) return kKuIccFailure;
-  DWORD delivered = byteCount;
+  uint32_t delivered = byteCount;
   if (!KuIccReadElement(profile, tag, &delivered, buffer)) return kKuIccFailure;
   if (delivered > byteCount) delivered = byteCount;
   if (delivered < kFieldBytes) return kKuIccFailure;  // no entry count to go by
@@ -59,7 +59,7 @@ uint32_t WriteRecord(HPROFILE profile, TAGTYPE tag, const void* record, uint64_t
   KuIccFlip16(at, words16);
   at += 2 * words16;
   if (entryWidth != 0) FlipEntries(at, entryNumbers, entryWidth);
-  return KuIccWriteElement(profile, tag, static_cast<DWORD>(size), copy.get());
+  return KuIccWriteElement(profile, tag, static_cast<uint32_t>(size), copy.get());
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ extern "C" {
 uint32_t KuIccGetProfileElementSize(HPROFILE profile, TAGTYPE tag, uint32_t* size) {
   return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
     if (size == nullptr) return kKuIccFailure;
-    DWORD count = 0;
+    uint32_t count = 0;
     if (!KuIccReadElement(profile, tag, &count, nullptr)) return kKuIccFailure;
     *size = count;
     return kKuIccOk;
@@ -97,11 +97,11 @@ uint32_t KuIccGetPrimary(HPROFILE profile, TAGTYPE tag, CIEXYZ* xyz) {
   return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
     if (xyz == nullptr) return kKuIccFailure;
     uint8_t bytes[kXYZBytes];
-    DWORD count = kXYZBytes;
+    uint32_t count = kXYZBytes;
     if (!KuIccReadElement(profile, tag, &count, bytes) || count != kXYZBytes) return kKuIccFailure;
-    xyz->x = static_cast<int32_t>(KuIccLoadBE32(bytes + 8));
-    xyz->y = static_cast<int32_t>(KuIccLoadBE32(bytes + 12));
-    xyz->z = static_cast<int32_t>(KuIccLoadBE32(bytes + 16));
+    xyz->ciexyzX = static_cast<int32_t>(KuIccLoadBE32(bytes + 8));
+    xyz->ciexyzY = static_cast<int32_t>(KuIccLoadBE32(bytes + 12));
+    xyz->ciexyzZ = static_cast<int32_t>(KuIccLoadBE32(bytes + 16));
     return kKuIccOk;
   });
 }
@@ -111,9 +111,9 @@ uint32_t KuIccSetPrimary(HPROFILE profile, TAGTYPE tag, const CIEXYZ* xyz) {
     if (xyz == nullptr) return kKuIccFailure;
     uint8_t bytes[kXYZBytes] = {};
     KuIccStoreBE32(KuSignature("XYZ "), bytes);
-    KuIccStoreBE32(static_cast<uint32_t>(xyz->x), bytes + 8);
-    KuIccStoreBE32(static_cast<uint32_t>(xyz->y), bytes + 12);
-    KuIccStoreBE32(static_cast<uint32_t>(xyz->z), bytes + 16);
+    KuIccStoreBE32(static_cast<uint32_t>(xyz->ciexyzX), bytes + 8);
+    KuIccStoreBE32(static_cast<uint32_t>(xyz->ciexyzY), bytes + 12);
+    KuIccStoreBE32(static_cast<uint32_t>(xyz->ciexyzZ), bytes + 16);
     return KuIccWriteElement(profile, tag, kXYZBytes, bytes);
   });
 }
@@ -135,7 +135,7 @@ uint32_t KuIccGetProfileCurveAlloc(HPROFILE profile, TAGTYPE tag, uint32_t* size
     if (elementSize < kFieldBytes) return kKuIccFailure;
     auto* bytes = static_cast<uint8_t*>(std::malloc(elementSize));
     if (bytes == nullptr) return kKuIccOutOfMemory;
-    DWORD delivered = elementSize;
+    uint32_t delivered = elementSize;
     if (!KuIccReadElement(profile, tag, &delivered, bytes) || delivered > elementSize || delivered < kFieldBytes) {
       std::free(bytes);
       return kKuIccFailure;
@@ -179,7 +179,7 @@ uint32_t KuIccSetEvCurve(HPROFILE profile, TAGTYPE tag, const void* curve) {
 uint32_t KuIccGetScanMatrix(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* matrix) {
   return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
     if (matrix == nullptr || byteCount < kFieldBytes) return kKuIccFailure;
-    DWORD delivered = byteCount;
+    uint32_t delivered = byteCount;
     if (!KuIccReadElement(profile, tag, &delivered, matrix)) return kKuIccFailure;
     if (delivered > byteCount) delivered = byteCount;
     if (delivered < kFieldBytes) return kKuIccFailure;
@@ -207,7 +207,7 @@ uint32_t KuIccSetScanMatrix(HPROFILE profile, TAGTYPE tag, const void* matrix) {
 uint32_t KuIccGetScanData(HPROFILE profile, TAGTYPE tag, uint32_t byteCount, void* data) {
   return KoBoundary(kKuIccFailure, kKuIccOutOfMemory, [&]() -> uint32_t {
     if (data == nullptr || byteCount < kScanDataHead) return kKuIccFailure;
-    DWORD delivered = byteCount;
+    uint32_t delivered = byteCount;
     if (!KuIccReadElement(profile, tag, &delivered, data) || delivered < byteCount) return kKuIccFailure;
     auto* bytes = static_cast<uint8_t*>(data);
     KuIccFlip32(bytes, 3);

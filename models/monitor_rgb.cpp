@@ -54,16 +54,18 @@ KaRGBColor* KaXYZToRGB(KaRGBColor* rgb, const float* xyz) {
 KaRGBColor* KaXYZToRGBWithoutVonKries(KaRGBColor* rgb, const float* xyz) {
   const KaContext* context = KaGetContext();
   if (KuTransform* transform = ProfileTransform(context, &KaContext::xyzToRgbTransform)) {
-    COLOR color{};
+    uint16_t words[3];
     if (context->transformKind == kKindMRGB) {
-      KaXYZToMRGB16(xyz, color.words);
+      KaXYZToMRGB16(xyz, words);
     } else {
-      KaXYZToMacXYZ(xyz, color.words);
+      KaXYZToMacXYZ(xyz, words);
     }
+    COLOR color{};
+    for (int i = 0; i < 3; ++i) KuSetColorWord(&color, i, words[i]);
     if (KuIccMatchColors(transform, 1, &color) == 0) {
-      rgb->r = color.words[0] >> 8;
-      rgb->g = color.words[1] >> 8;
-      rgb->b = color.words[2] >> 8;
+      rgb->r = KuGetColorWord(&color, 0) >> 8;
+      rgb->g = KuGetColorWord(&color, 1) >> 8;
+      rgb->b = KuGetColorWord(&color, 2) >> 8;
       return rgb;
     }
   }
@@ -120,12 +122,13 @@ float* KaRGBToXYZWithoutVonKries(float* xyz, const KaRGBColor* rgb) {
                               std::min<uint16_t>(rgb->b, 255)};
   if (KuTransform* transform = ProfileTransform(context, &KaContext::rgbToXyzTransform)) {
     COLOR color{};
-    for (int i = 0; i < 3; ++i) color.words[i] = static_cast<uint16_t>(device[i] * 257);
+    for (int i = 0; i < 3; ++i) KuSetColorWord(&color, i, static_cast<uint16_t>(device[i] * 257));
     if (KuIccMatchColors(transform, 1, &color) == 0) {
+      const uint16_t words[3] = {KuGetColorWord(&color, 0), KuGetColorWord(&color, 1), KuGetColorWord(&color, 2)};
       if (context->transformKind == kKindMRGB) {
-        KaMRGB16ToXYZ(color.words, xyz);
+        KaMRGB16ToXYZ(words, xyz);
       } else {
-        KaMacXYZToXYZ(color.words, xyz);
+        KaMacXYZToXYZ(words, xyz);
       }
       return xyz;
     }

@@ -33,9 +33,9 @@ void OpenMonitorProfile(KaContext* context) {
 }
 
 void ToXYZ(const CIEXYZ& fixed, float* xyz) {
-  xyz[0] = static_cast<float>(fixed.x * 100.0 * 1.52587890625e-05);
-  xyz[1] = static_cast<float>(fixed.y * 100.0 * 1.52587890625e-05);
-  xyz[2] = static_cast<float>(fixed.z * 100.0 * 1.52587890625e-05);
+  xyz[0] = static_cast<float>(fixed.ciexyzX * 100.0 * 1.52587890625e-05);
+  xyz[1] = static_cast<float>(fixed.ciexyzY * 100.0 * 1.52587890625e-05);
+  xyz[2] = static_cast<float>(fixed.ciexyzZ * 100.0 * 1.52587890625e-05);
 }
 
 // Steps 7 to 11: primaries and white from the profile; false when a tag is missing

@@ -66,7 +66,7 @@ int KaSeparationChannels(uint32_t outputType) {
 void KaSeparationOfColor(uint32_t outputType, const COLOR& color, float* separation) {
   const int channels = KaSeparationChannels(outputType);
   for (int k = 0; k < channels; ++k) {
-    const unsigned byte = outputType == kKaSepTypeMCH6 ? color.bytes[k] : color.words[k] >> 8;
+    const unsigned byte = outputType == kKaSepTypeMCH6 ? KuGetColorByte(&color, k) : KuGetColorWord(&color, k) >> 8;
     separation[k] = static_cast<float>(byte * kInverse255);
   }
 }
@@ -77,9 +77,9 @@ COLOR KaColorOfSeparation(uint32_t outputType, const float* separation) {
   const int channels = KaSeparationChannels(outputType);
   for (int k = 0; k < channels; ++k) {
     if (outputType == kKaSepTypeMCH6) {
-      color.bytes[k] = DeviceByte(separation[k]);
+      KuSetColorByte(&color, k, DeviceByte(separation[k]));
     } else {
-      color.words[k] = DeviceWord(separation[k]);
+      KuSetColorWord(&color, k, DeviceWord(separation[k]));
     }
   }
   return color;

@@ -32,9 +32,11 @@ struct OpenProfile {
 COLOR LabColorOf(const VuDerev* color) {
   float lab[3];
   KaGetLab(color, lab);
-  COLOR words{};
-  KaLabToWords(lab, words.words);
-  return words;
+  uint16_t words[3];
+  KaLabToWords(lab, words);
+  COLOR labColor{};
+  for (int i = 0; i < 3; ++i) KuSetColorWord(&labColor, i, words[i]);
+  return labColor;
 }
 
 }  // namespace
@@ -213,7 +215,8 @@ void KaSepColorSync2::BackwardCSSeparation(const void* separation, VuDerev* colo
   COLOR words = KaColorOfSeparation(outputType, values);
   if (KuIccMatchColors(backwardTransform, 1, &words) != kKuIccOk) return;
   float lab[3];
-  KaWordsToLab(words.words, lab);
+  const uint16_t labWords[3] = {KuGetColorWord(&words, 0), KuGetColorWord(&words, 1), KuGetColorWord(&words, 2)};
+  KaWordsToLab(labWords, lab);
   KaSetLab(color, lab);
 }
 

@@ -2,12 +2,15 @@
  *
  * The colour-management types that cross the profile API, named and laid out
  * after the Windows ICM 2.0 interface. Numbers that interface calls DWORD are
- * uint32_t here; its BOOL answers are 32-bit, nonzero for true. Signatures are
+ * uint32_t in the library's own declarations; its BOOL answers are 32-bit,
+ * nonzero for true. Signatures are
  * 32-bit numbers whose big-endian bytes spell four characters ("desc" is
  * 0x64657363). Records with pointers keep their field order with native
  * pointers; their 32-bit sizes are checked on 32-bit builds. */
 #ifndef TINTEX_PROFILE_H
 #define TINTEX_PROFILE_H
+
+#include <string.h>
 
 #include "tintex/tintex.h"
 
@@ -15,12 +18,22 @@
 extern "C" {
 #endif
 
+/* On Windows the ICM 2.0 types come from the system's <icm.h>, so that a host
+ * that includes it too compiles; icm.h needs the base and GDI types and
+ * winuser.h's dialog procedure type, and nothing here brings in the rest of
+ * <windows.h> (none of its A/W name macros). Elsewhere they are defined with
+ * the same layouts and member names. */
+#ifdef _WIN32
+#include <windef.h>
+#include <wingdi.h>
+#ifndef _WINUSER_
+typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+#endif
+#include <icm.h>
+#else
+
 /* A tag signature. */
 typedef uint32_t TAGTYPE;
-
-/* Where a profile comes from: a file (pProfileData is a NUL-terminated path)
- * or memory (a new, empty profile). */
-enum { kKuProfileFile = 1, kKuProfileMemory = 2 };
 
 typedef struct PROFILE {
   uint32_t dwType; /* kKuProfileFile or kKuProfileMemory */
@@ -28,25 +41,105 @@ typedef struct PROFILE {
   uint32_t cbDataSize;
 } PROFILE;
 
-TINTEX_STATIC_ASSERT(offsetof(PROFILE, dwType) == 0, "PROFILE.dwType");
-TINTEX_STATIC_ASSERT(offsetof(PROFILE, cbDataSize) == offsetof(PROFILE, pProfileData) + sizeof(void*),
-                     "PROFILE.cbDataSize follows the data pointer");
-
 /* An open profile, and a colour transform between profiles. */
 typedef void* HPROFILE;
 typedef void* HTRANSFORM;
 
-/* One colour: four 16-bit channel words (gray, RGB, XYZ, Lab, CMYK) or eight
- * 8-bit channels (five to eight channel colours). */
+/* One colour: up to four 16-bit channel words or eight 8-bit channels. The
+ * reserved member of the Windows union (a 32-bit word and a pointer) is left
+ * out, so that the record stays 8 bytes on 64-bit builds. */
+struct GRAYCOLOR {
+  uint16_t gray;
+};
+struct RGBCOLOR {
+  uint16_t red;
+  uint16_t green;
+  uint16_t blue;
+};
+struct CMYKCOLOR {
+  uint16_t cyan;
+  uint16_t magenta;
+  uint16_t yellow;
+  uint16_t black;
+};
+struct XYZCOLOR {
+  uint16_t X;
+  uint16_t Y;
+  uint16_t Z;
+};
+struct YxyCOLOR {
+  uint16_t Y;
+  uint16_t x;
+  uint16_t y;
+};
+struct LabCOLOR {
+  uint16_t L;
+  uint16_t a;
+  uint16_t b;
+};
+struct GENERIC3CHANNEL {
+  uint16_t ch1;
+  uint16_t ch2;
+  uint16_t ch3;
+};
+struct NAMEDCOLOR {
+  uint32_t dwIndex;
+};
+struct HiFiCOLOR {
+  uint8_t channel[8];
+};
 typedef union COLOR {
-  uint16_t words[4];
-  uint8_t bytes[8];
+  struct GRAYCOLOR gray;
+  struct RGBCOLOR rgb;
+  struct CMYKCOLOR cmyk;
+  struct XYZCOLOR XYZ;
+  struct YxyCOLOR Yxy;
+  struct LabCOLOR Lab;
+  struct GENERIC3CHANNEL gen3ch;
+  struct NAMEDCOLOR named;
+  struct HiFiCOLOR hifi;
 } COLOR;
 
-TINTEX_STATIC_ASSERT(sizeof(COLOR) == 8, "COLOR is 8 bytes");
-
-/* The encoding of an array of COLOR. */
+/* The encoding of an array of COLOR (the kKuColor values below). */
 typedef uint32_t COLORTYPE;
+
+/* Three s15Fixed16 numbers (value x 65536), host order. */
+typedef struct CIEXYZ {
+  int32_t ciexyzX;
+  int32_t ciexyzY;
+  int32_t ciexyzZ;
+} CIEXYZ;
+
+/* The 128-byte ICC header with every numeric field in host byte order; the
+ * offsets are those of the file. */
+typedef struct PROFILEHEADER {
+  uint32_t phSize;
+  uint32_t phCMMType;
+  uint32_t phVersion;
+  uint32_t phClass;
+  uint32_t phDataColorSpace;
+  uint32_t phConnectionSpace;
+  uint32_t phDateTime[3]; /* six 16-bit numbers (year, month, day, hours, minutes, seconds) */
+  uint32_t phSignature;
+  uint32_t phPlatform;
+  uint32_t phProfileFlags;
+  uint32_t phManufacturer;
+  uint32_t phModel;
+  uint32_t phAttributes[2];
+  uint32_t phRenderingIntent;
+  CIEXYZ phIlluminant;
+  uint32_t phCreator;
+  uint8_t phReserved[44]; /* copied unchanged */
+} PROFILEHEADER;
+
+#endif /* _WIN32 */
+
+/* Where a profile comes from: a file (pProfileData is a NUL-terminated path)
+ * or memory (a new, empty profile). */
+enum { kKuProfileFile = 1, kKuProfileMemory = 2 };
+
+/* The values of COLORTYPE the library knows; the library holds them as
+ * uint32_t (kKuColorMRGB is none of the Windows header's enumerators). */
 enum {
   kKuColorGray = 1,
   kKuColorRGB = 2,
@@ -60,25 +153,31 @@ enum {
   kKuColorMRGB = 500 /* the library's linear monitor RGB */
 };
 
-/* A filter of the profile enumeration: dwFields names the fields in use. */
-enum { ENUM_TYPE_VERSION = 0x200 };
-enum {
-  ET_CMMTYPE = 0x10,
-  ET_CLASS = 0x20,
-  ET_DATACOLORSPACE = 0x40,
-  ET_CONNECTIONSPACE = 0x80,
-  ET_SIGNATURE = 0x100,
-  ET_PLATFORM = 0x200,
-  ET_PROFILEFLAGS = 0x400,
-  ET_MANUFACTURER = 0x800,
-  ET_MODEL = 0x1000,
-  ET_ATTRIBUTES = 0x2000,
-  ET_RENDERINGINTENT = 0x4000,
-  ET_CREATOR = 0x8000
-};
+/// Channel i (0 to 3) of a colour as a 16-bit word: the members gray to cmyk
+/// are such words in order, whichever member was written.
+static inline uint16_t KuGetColorWord(const COLOR* color, unsigned channel) {
+  uint16_t word;
+  memcpy(&word, (const unsigned char*)color + 2 * channel, sizeof word);
+  return word;
+}
+/// Sets channel i (0 to 3) of a colour as a 16-bit word.
+static inline void KuSetColorWord(COLOR* color, unsigned channel, uint16_t word) {
+  memcpy((unsigned char*)color + 2 * channel, &word, sizeof word);
+}
+/// Channel i (0 to 7) of a colour as a byte (hifi.channel), whichever member was written.
+static inline uint8_t KuGetColorByte(const COLOR* color, unsigned channel) {
+  return ((const unsigned char*)color)[channel];
+}
+/// Sets channel i (0 to 7) of a colour as a byte.
+static inline void KuSetColorByte(COLOR* color, unsigned channel, uint8_t byte) {
+  ((unsigned char*)color)[channel] = byte;
+}
 
-/* Version 2 of the record: 21 32-bit words on a 32-bit build. */
-typedef struct ENUMTYPE {
+/* A filter of the profile enumeration, version 2 of the record: 21 32-bit
+ * words on a 32-bit build; dwFields names the fields in use. Version 3 (the
+ * ENUMTYPE of newer Windows headers) adds dwDeviceClass at the end, which the
+ * library never reads; it writes and lists version 2 records. */
+typedef struct KuEnumTypeV2 {
   uint32_t dwSize;
   uint32_t dwVersion;
   uint32_t dwFields;
@@ -98,16 +197,44 @@ typedef struct ENUMTYPE {
   uint32_t dwAttributes[2];
   uint32_t dwRenderingIntent;
   uint32_t dwCreator;
-} ENUMTYPE;
+} KuEnumTypeV2;
+enum { kKuEnumTypeVersion2 = 0x200 };
 
-TINTEX_STATIC_ASSERT(offsetof(ENUMTYPE, dwFields) == 8, "ENUMTYPE.dwFields");
-TINTEX_STATIC_ASSERT(offsetof(ENUMTYPE, dwMediaType) == offsetof(ENUMTYPE, pDeviceName) + sizeof(void*),
-                     "ENUMTYPE.dwMediaType follows the device name");
-TINTEX_STATIC_ASSERT(offsetof(ENUMTYPE, dwCreator) - offsetof(ENUMTYPE, dwMediaType) == 64,
-                     "ENUMTYPE: sixteen words from dwMediaType to dwCreator");
+#ifndef _WIN32
+typedef KuEnumTypeV2 ENUMTYPE;
+enum { ENUM_TYPE_VERSION = kKuEnumTypeVersion2 };
+enum {
+  ET_CMMTYPE = 0x10,
+  ET_CLASS = 0x20,
+  ET_DATACOLORSPACE = 0x40,
+  ET_CONNECTIONSPACE = 0x80,
+  ET_SIGNATURE = 0x100,
+  ET_PLATFORM = 0x200,
+  ET_PROFILEFLAGS = 0x400,
+  ET_MANUFACTURER = 0x800,
+  ET_MODEL = 0x1000,
+  ET_ATTRIBUTES = 0x2000,
+  ET_RENDERINGINTENT = 0x4000,
+  ET_CREATOR = 0x8000
+};
+#endif
+
+TINTEX_STATIC_ASSERT(offsetof(PROFILE, dwType) == 0, "PROFILE.dwType");
+TINTEX_STATIC_ASSERT(offsetof(PROFILE, cbDataSize) == offsetof(PROFILE, pProfileData) + sizeof(void*),
+                     "PROFILE.cbDataSize follows the data pointer");
+TINTEX_STATIC_ASSERT(sizeof(COLOR) == 8, "COLOR is 8 bytes");
+TINTEX_STATIC_ASSERT(sizeof(CIEXYZ) == 12, "CIEXYZ is three 32-bit numbers");
+TINTEX_STATIC_ASSERT(offsetof(KuEnumTypeV2, dwFields) == 8, "KuEnumTypeV2.dwFields");
+TINTEX_STATIC_ASSERT(offsetof(KuEnumTypeV2, dwMediaType) == offsetof(KuEnumTypeV2, pDeviceName) + sizeof(void*),
+                     "KuEnumTypeV2.dwMediaType follows the device name");
+TINTEX_STATIC_ASSERT(offsetof(KuEnumTypeV2, dwCreator) - offsetof(KuEnumTypeV2, dwMediaType) == 64,
+                     "KuEnumTypeV2: sixteen words from dwMediaType to dwCreator");
+TINTEX_STATIC_ASSERT(sizeof(ENUMTYPE) >= sizeof(KuEnumTypeV2) &&
+                         offsetof(ENUMTYPE, dwCreator) == offsetof(KuEnumTypeV2, dwCreator),
+                     "ENUMTYPE begins with the version 2 record");
 #if UINTPTR_MAX == 0xFFFFFFFFu
 TINTEX_STATIC_ASSERT(sizeof(PROFILE) == 12, "PROFILE is 12 bytes on a 32-bit build");
-TINTEX_STATIC_ASSERT(sizeof(ENUMTYPE) == 84, "ENUMTYPE is 84 bytes on a 32-bit build");
+TINTEX_STATIC_ASSERT(sizeof(KuEnumTypeV2) == 84, "the version 2 ENUMTYPE is 84 bytes on a 32-bit build");
 #endif
 
 /* ---- the colour-management binding, chosen once per process at the first use */
@@ -130,51 +257,14 @@ KaBool SupportsKuCMM(void);
 /* Status results. */
 enum { kKuIccOk = 0, kKuIccOutOfMemory = 1, kKuIccFailure = 2 };
 
-/* Three s15Fixed16 numbers (value x 65536), host order. */
-typedef struct CIEXYZ {
-  int32_t x;
-  int32_t y;
-  int32_t z;
-} CIEXYZ;
-TINTEX_STATIC_ASSERT(sizeof(CIEXYZ) == 12, "CIEXYZ is three 32-bit numbers");
-
 /* A colour transform between two profiles; released by KuIccDeleteTransform. */
 typedef struct KuTransform {
-  COLORTYPE inputType;  /* of the source profile's data colour space */
-  COLORTYPE outputType; /* of the destination profile's data colour space */
+  uint32_t inputType;   /* COLORTYPE of the source profile's data colour space */
+  uint32_t outputType;  /* COLORTYPE of the destination profile's data colour space */
   HTRANSFORM transform; /* the colour-management module's handle */
 } KuTransform;
 TINTEX_STATIC_ASSERT(offsetof(KuTransform, outputType) == 4, "KuTransform.outputType");
 TINTEX_STATIC_ASSERT(offsetof(KuTransform, transform) == 8, "KuTransform.transform");
-
-/* An s15Fixed16 XYZ triple of the profile header. */
-typedef struct KuXYZNumber {
-  int32_t x;
-  int32_t y;
-  int32_t z;
-} KuXYZNumber;
-
-/* The 128-byte ICC header with every numeric field in host byte order; the
- * offsets are those of the file. */
-typedef struct PROFILEHEADER {
-  uint32_t phSize;
-  uint32_t phCMMType;
-  uint32_t phVersion;
-  uint32_t phClass;
-  uint32_t phDataColorSpace;
-  uint32_t phConnectionSpace;
-  uint16_t phDateTime[6]; /* year, month, day, hours, minutes, seconds */
-  uint32_t phSignature;
-  uint32_t phPlatform;
-  uint32_t phProfileFlags;
-  uint32_t phManufacturer;
-  uint32_t phModel;
-  uint32_t phAttributes[2];
-  uint32_t phRenderingIntent;
-  KuXYZNumber phIlluminant;
-  uint32_t phCreator;
-  uint8_t phReserved[44]; /* copied unchanged */
-} PROFILEHEADER;
 
 TINTEX_STATIC_ASSERT(sizeof(PROFILEHEADER) == 128, "PROFILEHEADER is 128 bytes");
 TINTEX_STATIC_ASSERT(offsetof(PROFILEHEADER, phDateTime) == 24, "PROFILEHEADER.phDateTime");
@@ -295,7 +385,7 @@ uint32_t KuIccSetScanData(HPROFILE profile, TAGTYPE tag, const void* data);
 /* Transforms. */
 
 /// The COLORTYPE of a data colour space signature; 0 for one without.
-COLORTYPE KuIccMapTagToType(uint32_t colorSpace);
+uint32_t KuIccMapTagToType(uint32_t colorSpace);
 /// A transform from the source profile's colour space to the destination's
 /// in a rendering intent (0 perceptual, 1 relative colorimetric, 2 saturation,
 /// 3 absolute colorimetric). Needs the colour-matching module; release the
@@ -327,14 +417,14 @@ typedef struct KuProfileSearchRecord {
   KaBool addNonIccProfiles;       /* "Non-ICC Profiles ..." last */
   uint8_t unused;
   uint32_t filterCount;
-  ENUMTYPE filters[3];
+  KuEnumTypeV2 filters[3];
 } KuProfileSearchRecord;
 
 TINTEX_STATIC_ASSERT(offsetof(KuProfileSearchRecord, addNonIccProfiles) == 2,
                      "KuProfileSearchRecord.addNonIccProfiles");
 TINTEX_STATIC_ASSERT(offsetof(KuProfileSearchRecord, filterCount) == 4, "KuProfileSearchRecord.filterCount");
 TINTEX_STATIC_ASSERT(offsetof(KuProfileSearchRecord, filters) == 8, "KuProfileSearchRecord.filters");
-TINTEX_STATIC_ASSERT(sizeof(KuProfileSearchRecord) == 8 + 3 * sizeof(ENUMTYPE), "KuProfileSearchRecord size");
+TINTEX_STATIC_ASSERT(sizeof(KuProfileSearchRecord) == 8 + 3 * sizeof(KuEnumTypeV2), "KuProfileSearchRecord size");
 #if UINTPTR_MAX == 0xFFFFFFFFu
 TINTEX_STATIC_ASSERT(sizeof(KuProfileSearchRecord) == 260, "KuProfileSearchRecord is 260 bytes on a 32-bit build");
 #endif

@@ -20,7 +20,7 @@ std::vector<COLOR> LabGrid() {
     for (const double a : {-100.0, -60.0, -25.0, 0.0, 25.0, 60.0, 100.0}) {
       for (const double b : {-100.0, -60.0, -25.0, 0.0, 25.0, 60.0, 100.0}) {
         COLOR color = LabColor(0, a, b);
-        color.words[0] = static_cast<uint16_t>(k * 256);
+        KuSetColorWord(&color, 0, static_cast<uint16_t>(k * 256));
         colors.push_back(color);
       }
     }
@@ -120,7 +120,7 @@ TEST(KucmmMonitor, XYZIdentityToSRGBAndBackAgreesWithLcms) {
   const std::vector<uint16_t> xyzWords = Words(colors, 3);
   EXPECT_LE(MaxDifference(xyzWords, Reference(reference.get(), rgbWords, colors.size(), 3)), 1);
   // White is the connection space's D50 in 1.15 fixed point (0x8000 is 1.0).
-  EXPECT_NEAR(colors.back().words[1], 32768, 2);
+  EXPECT_NEAR(KuGetColorWord(&colors.back(), 1), 32768, 2);
 
   ASSERT_TRUE(Translate(toRGB.handle, colors, kKuColorXYZ, kKuColorRGB));
   const LcmsTransform back = LcmsTransformOf(xyzReference.get(), TYPE_XYZ_16, file.get(), TYPE_RGB_16, 0);
@@ -148,7 +148,8 @@ struct MRGBReference {
 
   // Monitor words to mRGB words, rounded.
   COLOR ToMRGB(const COLOR& device) const {
-    const double rgb[3] = {device.words[0] / 65535.0, device.words[1] / 65535.0, device.words[2] / 65535.0};
+    const double rgb[3] = {KuGetColorWord(&device, 0) / 65535.0, KuGetColorWord(&device, 1) / 65535.0,
+                           KuGetColorWord(&device, 2) / 65535.0};
     cmsCIEXYZ d50, d65;
     cmsDoTransform(toXYZ.get(), rgb, &d50, 1);
     cmsAdaptToIlluminant(&d65, cmsD50_XYZ(), &kD65, &d50);
@@ -157,14 +158,15 @@ struct MRGBReference {
     for (int channel = 0; channel < 3; ++channel) {
       double linear = 0;
       for (int column = 0; column < 3; ++column) linear += kXYZToMRGB[channel][column] * xyz[column];
-      mrgb.words[channel] = static_cast<uint16_t>(std::clamp(std::round(linear * 256), 0.0, 65535.0));
+      KuSetColorWord(&mrgb, channel, static_cast<uint16_t>(std::clamp(std::round(linear * 256), 0.0, 65535.0)));
     }
     return mrgb;
   }
   COLOR ToRGB(const COLOR& mrgb) const {
     double xyz[3] = {0, 0, 0};
     for (int row = 0; row < 3; ++row) {
-      for (int column = 0; column < 3; ++column) xyz[row] += kMRGBToXYZ[row][column] * mrgb.words[column] / 256;
+      for (int column = 0; column < 3; ++column)
+        xyz[row] += kMRGBToXYZ[row][column] * KuGetColorWord(&mrgb, column) / 256;
     }
     const cmsCIEXYZ d65{xyz[0] / 100, xyz[1] / 100, xyz[2] / 100};
     cmsCIEXYZ d50;
@@ -173,7 +175,8 @@ struct MRGBReference {
     cmsDoTransform(toRGB.get(), &d50, rgb, 1);
     COLOR device{};
     for (int channel = 0; channel < 3; ++channel) {
-      device.words[channel] = static_cast<uint16_t>(std::clamp(std::round(rgb[channel] * 65535), 0.0, 65535.0));
+      KuSetColorWord(&device, channel,
+                     static_cast<uint16_t>(std::clamp(std::round(rgb[channel] * 65535), 0.0, 65535.0)));
     }
     return device;
   }
@@ -200,11 +203,12 @@ TEST(KucmmMonitor, MRGBIdentityToSRGBAndBackFollowsTheMonitorMatrices) {
   for (size_t i = 0; i < colors.size(); ++i) {
     const COLOR expected = reference.ToMRGB(device[i]);
     for (int channel = 0; channel < 3; ++channel) {
-      EXPECT_NEAR(colors[i].words[channel], expected.words[channel], 1) << "colour " << i << " channel " << channel;
+      EXPECT_NEAR(KuGetColorWord(&colors[i], channel), KuGetColorWord(&expected, channel), 1)
+          << "colour " << i << " channel " << channel;
     }
   }
   // Monitor white is linear 255 on every channel.
-  for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(colors.back().words[channel], 65280, 2);
+  for (int channel = 0; channel < 3; ++channel) EXPECT_NEAR(KuGetColorWord(&colors.back(), channel), 65280, 2);
 
   const std::vector<COLOR> linear = colors;
   ASSERT_TRUE(Translate(toRGB.handle, colors, kKuColorMRGB, kKuColorRGB));
@@ -213,9 +217,10 @@ TEST(KucmmMonitor, MRGBIdentityToSRGBAndBackFollowsTheMonitorMatrices) {
     for (int channel = 0; channel < 3; ++channel) {
       // The monitor's curves are tables, evaluated at 16-bit steps of their
       // input; where they are steep, one step moves the result a few units.
-      EXPECT_NEAR(colors[i].words[channel], expected.words[channel], 4) << "colour " << i << " channel " << channel;
+      EXPECT_NEAR(KuGetColorWord(&colors[i], channel), KuGetColorWord(&expected, channel), 4)
+          << "colour " << i << " channel " << channel;
       // The library reads the high byte: the monitor's bytes come back.
-      EXPECT_NEAR(colors[i].words[channel] >> 8, device[i].words[channel] >> 8, 1);
+      EXPECT_NEAR(KuGetColorWord(&colors[i], channel) >> 8, KuGetColorWord(&device[i], channel) >> 8, 1);
     }
   }
 }
@@ -227,17 +232,17 @@ TEST(KucmmTranslation, WritesWholeColorsInPlaceOrIntoAnotherArray) {
   ScopedTransform transform(*cmyk, *lab);
   ASSERT_TRUE(transform.valid());
   COLOR ink{};
-  ink.words[0] = 0x4000;
-  ink.words[3] = 0x8000;  // K: not a channel of the Lab result
+  KuSetColorWord(&ink, 0, 0x4000);
+  KuSetColorWord(&ink, 3, 0x8000);  // K: not a channel of the Lab result
   std::vector<COLOR> inPlace = {ink};
   ASSERT_TRUE(Translate(transform.handle, inPlace, kKuColorCMYK, kKuColorLab));
   COLOR separate{};
   std::memset(&separate, 0xAB, sizeof separate);
   ASSERT_NE(Module().translateColors(transform.handle, &ink, 1, kKuColorCMYK, &separate, kKuColorLab), 0);
   EXPECT_EQ(std::memcmp(&inPlace[0], &separate, sizeof separate), 0);
-  EXPECT_EQ(separate.words[3], 0);
-  EXPECT_EQ(ink.words[3], 0x8000);  // a separate input is left alone
-  EXPECT_GT(separate.words[0], 0);
+  EXPECT_EQ(KuGetColorWord(&separate, 3), 0);
+  EXPECT_EQ(KuGetColorWord(&ink, 3), 0x8000);  // a separate input is left alone
+  EXPECT_GT(KuGetColorWord(&separate, 0), 0);
 }
 
 TEST(KucmmTranslation, RefusesTypesThatAreNotThoseOfTheProfiles) {

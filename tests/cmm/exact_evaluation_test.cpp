@@ -68,7 +68,7 @@ std::vector<COLOR> Colors(int channels, bool lab) {
   std::vector<COLOR> colors;
   for (int corner = 0; corner < 1 << channels; ++corner) {
     COLOR color{};
-    for (int c = 0; c < channels; ++c) color.words[c] = (corner >> c & 1) != 0 ? (lab ? 0xFF00 : 0xFFFF) : 0;
+    for (int c = 0; c < channels; ++c) KuSetColorWord(&color, c, (corner >> c & 1) != 0 ? (lab ? 0xFF00 : 0xFFFF) : 0);
     colors.push_back(color);
   }
   std::mt19937 random(1998);
@@ -76,7 +76,8 @@ std::vector<COLOR> Colors(int channels, bool lab) {
   std::uniform_int_distribution<int> high(0, 255);
   while (colors.size() < 4096) {
     COLOR color{};
-    for (int c = 0; c < channels; ++c) color.words[c] = static_cast<uint16_t>(lab ? high(random) * 256 : word(random));
+    for (int c = 0; c < channels; ++c)
+      KuSetColorWord(&color, c, static_cast<uint16_t>(lab ? high(random) * 256 : word(random)));
     colors.push_back(color);
   }
   return colors;

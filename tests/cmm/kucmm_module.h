@@ -32,9 +32,9 @@ bool Translate(HTRANSFORM transform, std::vector<COLOR>& colors, COLORTYPE input
 // The 16-bit ICC version 2 Lab words of a colour.
 inline COLOR LabColor(double l, double a, double b) {
   COLOR color{};
-  color.words[0] = static_cast<uint16_t>(l * 652.8000000000001);
-  color.words[1] = static_cast<uint16_t>((a + 128) * 256);
-  color.words[2] = static_cast<uint16_t>((b + 128) * 256);
+  KuSetColorWord(&color, 0, static_cast<uint16_t>(l * 652.8000000000001));
+  KuSetColorWord(&color, 1, static_cast<uint16_t>((a + 128) * 256));
+  KuSetColorWord(&color, 2, static_cast<uint16_t>((b + 128) * 256));
   return color;
 }
 

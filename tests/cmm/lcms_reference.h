@@ -95,7 +95,7 @@ inline std::vector<COLOR> DeviceGrid(int channels, const std::vector<uint16_t>& 
     for (const COLOR& color : colors) {
       for (const uint16_t level : levels) {
         COLOR more = color;
-        more.words[channel] = level;
+        KuSetColorWord(&more, channel, level);
         next.push_back(more);
       }
     }
@@ -107,6 +107,8 @@ inline std::vector<COLOR> DeviceGrid(int channels, const std::vector<uint16_t>& 
 // Colours as 16-bit words, channels per colour.
 inline std::vector<uint16_t> Words(const std::vector<COLOR>& colors, int channels) {
   std::vector<uint16_t> words;
-  for (const COLOR& color : colors) words.insert(words.end(), color.words, color.words + channels);
+  for (const COLOR& color : colors) {
+    for (int c = 0; c < channels; ++c) words.push_back(KuGetColorWord(&color, c));
+  }
   return words;
 }

@@ -124,12 +124,15 @@ TEST(KucmmRecord, FileOnlyElementsComeThroughTheLoader) {
   ScopedTransform direct(*lab, *resident);
   ASSERT_TRUE(direct.valid());
   std::vector<COLOR> a(1), b(1);
-  a[0].words[0] = b[0].words[0] = 40000;
-  a[0].words[1] = b[0].words[1] = 30000;
-  a[0].words[2] = b[0].words[2] = 36000;
+  for (COLOR* color : {&a[0], &b[0]}) {
+    KuSetColorWord(color, 0, 40000);
+    KuSetColorWord(color, 1, 30000);
+    KuSetColorWord(color, 2, 36000);
+  }
   ASSERT_TRUE(Translate(viaLoader.handle, a, kKuColorLab, kKuColorCMYK));
   ASSERT_TRUE(Translate(direct.handle, b, kKuColorLab, kKuColorCMYK));
-  for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(a[0].words[channel], b[0].words[channel]);
+  for (int channel = 0; channel < 4; ++channel)
+    EXPECT_EQ(KuGetColorWord(&a[0], channel), KuGetColorWord(&b[0], channel));
 }
 
 // The module keeps nothing of a record: the library closes its profiles right
@@ -144,8 +147,9 @@ TEST(KucmmRecord, TransformOutlivesItsRecords) {
     ASSERT_GE(reinterpret_cast<uintptr_t>(handle), 256u);
   }
   std::vector<COLOR> colors(1);
-  colors[0].words[0] = 50000;
-  colors[0].words[1] = colors[0].words[2] = 0x8000;
+  KuSetColorWord(&colors[0], 0, 50000);
+  KuSetColorWord(&colors[0], 1, 0x8000);
+  KuSetColorWord(&colors[0], 2, 0x8000);
   EXPECT_TRUE(Translate(handle, colors, kKuColorLab, kKuColorCMYK));
   uint8_t result = 0x55;
   EXPECT_NE(Module().checkColors(handle, colors.data(), 0, kKuColorLab, &result), 0);

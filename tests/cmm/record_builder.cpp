@@ -1,6 +1,7 @@
 #include "record_builder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -19,7 +20,7 @@ PROFILEHEADER IdentityHeader(uint32_t cmmType, uint32_t colorSpace, uint32_t int
   header.phDataColorSpace = colorSpace;
   header.phConnectionSpace = colorSpace;
   const uint16_t now[6] = {2024, 5, 17, 12, 30, 0};
-  std::copy(std::begin(now), std::end(now), header.phDateTime);
+  std::memcpy(header.phDateTime, now, sizeof now);
   header.phSignature = KuSignature("acsp");
   header.phPlatform = KuSignature("MSFT");
   header.phManufacturer = KuSignature("kuCM");

@@ -21,7 +21,7 @@ std::vector<COLOR> RandomColors(int seed, bool lab) {
   std::uniform_int_distribution<int> word(0, lab ? 0xFF00 : 0xFFFF);
   std::vector<COLOR> colors(2000);
   for (COLOR& color : colors) {
-    for (int c = 0; c < 3; ++c) color.words[c] = static_cast<uint16_t>(word(random));
+    for (int c = 0; c < 3; ++c) KuSetColorWord(&color, c, static_cast<uint16_t>(word(random)));
   }
   return colors;
 }

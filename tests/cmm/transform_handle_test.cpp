@@ -62,7 +62,7 @@ TEST(KucmmHandles, DeletedAndUnknownHandlesAnswerFalse) {
   for (const HTRANSFORM stale : {handle, Handle(0), Handle(1), Handle(255), Handle(Number(handle) + 1000)}) {
     SCOPED_TRACE(Number(stale));
     COLOR color{};
-    color.words[0] = 0x8000;
+    KuSetColorWord(&color, 0, 0x8000);
     const COLOR before = color;
     uint8_t result = 0x55;
     EXPECT_EQ(Module().translateColors(stale, &color, 1, kKuColorRGB, &color, kKuColorLab), 0);

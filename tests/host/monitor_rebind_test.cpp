@@ -50,7 +50,7 @@ TEST(HostMonitorRebind, TheMonitorsTransformsAreMadeAnewAndAHostsNewTransformSta
     KuTransform* hosts = nullptr;
     ASSERT_EQ(create(&hosts, prophoto, xyzIdentity, 0), 0u);
     COLOR green{};
-    green.words[1] = 0xFFFF;
+    KuSetColorWord(&green, 1, 0xFFFF);
     COLOR expected = green;
     ASSERT_EQ(match(hosts, 1, &expected), 0u);
 
@@ -64,7 +64,7 @@ TEST(HostMonitorRebind, TheMonitorsTransformsAreMadeAnewAndAHostsNewTransformSta
     // The host's transform was neither run for the monitor nor deleted with its transforms.
     COLOR again = green;
     ASSERT_EQ(match(hosts, 1, &again), 0u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(again.words[i], expected.words[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(KuGetColorWord(&again, i), KuGetColorWord(&expected, i)) << i;
     EXPECT_EQ(remove(hosts), 0u);
   });
 }

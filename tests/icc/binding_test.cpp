@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, MissingKucmm,
 TEST_F(Binding, WithoutKucmmTheEngineRouteHasNoColourMatching) {
   ReportNT4();
   HPROFILE profiles[2] = {};
-  DWORD intent = 0;
+  uint32_t intent = 0;
   COLOR colors[1] = {};
   uint8_t results[1] = {};
   EXPECT_EQ(KuCmsSelectCMM(Sig("kuCM")), 0);
@@ -247,7 +247,7 @@ TEST_F(Binding, UnbindingForgetsTheEntryPointsOfTheFreedModule) {
   fs::remove(fs::path(dir_) / "libkucmm.so");
   EXPECT_EQ(SupportsKuCMM(), 0);
   HPROFILE profiles[2] = {};
-  DWORD intent = 0;
+  uint32_t intent = 0;
   EXPECT_EQ(KuCmsCreateTransform(profiles, 2, &intent, 1, 3, 1), nullptr);
   EXPECT_EQ(KuCmsSelectCMM(Sig("kuCM")), 0);
   EXPECT_EQ(Captions(), std::vector<std::string>{kKucmmCaption});
@@ -271,7 +271,7 @@ TEST_F(Binding, EngineRoutePassesTransformsToTheCmm) {
   StandInLog& log = Log("kucmm.dll");
 
   HPROFILE profiles[2] = {};
-  DWORD intent = 3;
+  uint32_t intent = 3;
   const HTRANSFORM transform = KuCmsCreateTransform(profiles, 2, &intent, 1, 3, 1);
   EXPECT_EQ(Bits(transform), 0x1234u);
   ASSERT_EQ(log.count, 1u);
@@ -318,11 +318,11 @@ class IcmRoute : public Binding {
 
   HPROFILE profile_ = reinterpret_cast<HPROFILE>(uintptr_t{0x5150});
   PROFILE location_{kKuProfileFile, nullptr, 0};
-  DWORD size_ = 20;
+  uint32_t size_ = 20;
   uint8_t buffer_[32] = {};
   BOOL flag_ = 0;
   HPROFILE profiles_[2] = {};
-  DWORD intent_ = 1;
+  uint32_t intent_ = 1;
   COLOR colors_[2] = {};
   ENUMTYPE filter_ = {};
 };
@@ -420,7 +420,7 @@ TEST_F(IcmRoute, StoringAnElementSizesItFirst) {
 
 TEST_F(IcmRoute, StoringZeroBytesFailsAfterTheSizeStep) {
   StandInLog& log = Log("mscms.dll");
-  DWORD zero = 0;
+  uint32_t zero = 0;
   EXPECT_EQ(KuCmsSetProfileElement(profile_, Sig("cprt"), 0, &zero, buffer_), 0);
   ASSERT_EQ(log.count, 1u);
   EXPECT_STREQ(log.calls[0].name, "SetColorProfileElementSize");
@@ -447,13 +447,13 @@ class EngineRoute : public Binding {
   }
 
   BOOL Store(const char (&tag)[5], std::vector<uint8_t> bytes) {
-    DWORD size = static_cast<DWORD>(bytes.size());
+    uint32_t size = static_cast<uint32_t>(bytes.size());
     return KuCmsSetProfileElement(profile_, Sig(tag), 0, &size, bytes.data());
   }
 
   // The element's size by a size query, or -1 when the query fails.
   int64_t SizeOf(const char (&tag)[5]) {
-    DWORD size = 0;
+    uint32_t size = 0;
     BOOL reference = 1;
     if (!KuCmsGetProfileElement(profile_, Sig(tag), 0, &size, nullptr, &reference)) return -1;
     EXPECT_EQ(reference, 0);
@@ -476,7 +476,7 @@ TEST_F(EngineRoute, ElementsAreStoredQueriedAndRead) {
   EXPECT_EQ(SizeOf("desc"), 10);
 
   uint8_t bytes[10] = {};
-  DWORD size = 4;
+  uint32_t size = 4;
   BOOL reference = 1;
   EXPECT_EQ(KuCmsGetProfileElement(profile_, Sig("desc"), 0, &size, bytes, &reference), 1);
   EXPECT_EQ(size, 4u);
@@ -487,7 +487,7 @@ TEST_F(EngineRoute, ElementsAreStoredQueriedAndRead) {
 TEST_F(EngineRoute, AnAbsentTagFailsAndLeavesTheSize) {
   profile_ = NewMemoryProfile();
   ASSERT_NE(profile_, nullptr);
-  DWORD size = 99;
+  uint32_t size = 99;
   uint8_t bytes[4];
   EXPECT_EQ(KuCmsGetProfileElement(profile_, Sig("wtpt"), 0, &size, bytes, nullptr), 0);
   EXPECT_EQ(size, 99u);
@@ -499,12 +499,12 @@ TEST_F(EngineRoute, StoringZeroBytesFailsAfterTheSizeStep) {
   ASSERT_NE(profile_, nullptr);
   ASSERT_EQ(Store("cprt", {1, 2, 3, 4, 5, 6}), 1);
   const uint8_t data[1] = {42};
-  DWORD zero = 0;
+  uint32_t zero = 0;
   EXPECT_EQ(KuCmsSetProfileElement(profile_, Sig("cprt"), 0, &zero, data), 0);
   // The size step refuses an element of no bytes, which could never be written back.
   EXPECT_EQ(SizeOf("cprt"), 6);
 
-  DWORD size = 4;
+  uint32_t size = 4;
   EXPECT_EQ(KuCmsSetProfileElement(profile_, Sig("cprt"), 0, &size, nullptr), 0);
   EXPECT_EQ(KuCmsSetProfileElement(profile_, Sig("cprt"), 0, nullptr, &size), 0);
   EXPECT_EQ(SizeOf("cprt"), 6);
@@ -538,7 +538,7 @@ TEST_F(EngineRoute, ValidityReportsTheTestsAnswer) {
   EXPECT_EQ(valid, 0);  // an abstract profile still lacks the common tags
 
   for (const uint32_t tag : {Sig("desc"), Sig("wtpt"), Sig("cprt")}) {
-    DWORD size = 4;
+    uint32_t size = 4;
     const uint8_t bytes[4] = {1, 2, 3, 4};
     ASSERT_EQ(KuCmsSetProfileElement(profile_, tag, 0, &size, bytes), 1);
   }

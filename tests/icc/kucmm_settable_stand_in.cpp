@@ -17,14 +17,14 @@ extern "C" {
 void StandInSetTransform(uintptr_t handle) { gTransform = handle; }
 void StandInSetOutOfGamut(uint32_t index) { gOutOfGamut = index; }
 
-HTRANSFORM CMCreateMultiProfileTransform(HPROFILE* profiles, DWORD profileCount, DWORD* intents,
-                                         DWORD intentCount, DWORD flags) {
+HTRANSFORM CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents,
+                                         uint32_t intentCount, uint32_t flags) {
   LoggedCreateMultiProfileTransform(profiles, profileCount, intents, intentCount, flags);
   return reinterpret_cast<HTRANSFORM>(gTransform);
 }
 
-BOOL CMCheckColors(HTRANSFORM transform, COLOR* input, DWORD count, COLORTYPE inputType, uint8_t* results) {
-  for (DWORD i = 0; i < count; ++i) results[i] = i == gOutOfGamut ? 1 : 0;
+BOOL CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType, uint8_t* results) {
+  for (uint32_t i = 0; i < count; ++i) results[i] = i == gOutOfGamut ? 1 : 0;
   return LoggedCheckColors(transform, input, count, inputType, results);
 }
 

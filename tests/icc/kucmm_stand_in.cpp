@@ -12,7 +12,7 @@ extern "C" {
 
 StandInLog* StandInCalls() { return &gLog; }
 
-BOOL CMCheckColors(HTRANSFORM transform, COLOR* input, DWORD count, COLORTYPE inputType, uint8_t* results) {
+BOOL CMCheckColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType, uint8_t* results) {
   StandInRecord(gLog, "CMCheckColors", transform, input, count, inputType, results);
   return 12;
 }
@@ -24,13 +24,13 @@ BOOL CMCheckColorsInGamut(HTRANSFORM transform, void* triples, uint8_t* results,
 }
 #endif
 
-HTRANSFORM CMCreateMultiProfileTransform(HPROFILE* profiles, DWORD profileCount, DWORD* intents,
-                                         DWORD intentCount, DWORD flags) {
+HTRANSFORM CMCreateMultiProfileTransform(HPROFILE* profiles, uint32_t profileCount, uint32_t* intents,
+                                         uint32_t intentCount, uint32_t flags) {
   StandInRecord(gLog, "CMCreateMultiProfileTransform", profiles, profileCount, intents, intentCount, flags);
   return reinterpret_cast<HTRANSFORM>(uintptr_t{0x1234});
 }
 
-BOOL CMTranslateColors(HTRANSFORM transform, COLOR* input, DWORD count, COLORTYPE inputType, COLOR* output,
+BOOL CMTranslateColors(HTRANSFORM transform, COLOR* input, uint32_t count, COLORTYPE inputType, COLOR* output,
                        COLORTYPE outputType) {
   StandInRecord(gLog, "CMTranslateColors", transform, input, count, inputType, output, outputType);
   return 13;

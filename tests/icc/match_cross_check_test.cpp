@@ -90,13 +90,13 @@ std::vector<COLOR> LcmsTranslate(cmsHTRANSFORM transform, Space from, Space to, 
   const size_t count = colors.size();
   std::vector<double> numbers;
   for (const COLOR& color : colors) {
-    for (int c = 0; c < Channels(from); ++c) numbers.push_back(WordToNumber(from, c, color.words[c]));
+    for (int c = 0; c < Channels(from); ++c) numbers.push_back(WordToNumber(from, c, KuGetColorWord(&color, c)));
   }
   std::vector<double> out(count * Channels(to));
   cmsDoTransform(transform, numbers.data(), out.data(), static_cast<cmsUInt32Number>(count));
   std::vector<COLOR> words(count);
   for (size_t i = 0; i < count; ++i) {
-    for (int c = 0; c < Channels(to); ++c) words[i].words[c] = NumberToWord(to, c, out[i * Channels(to) + c]);
+    for (int c = 0; c < Channels(to); ++c) KuSetColorWord(&words[i], c, NumberToWord(to, c, out[i * Channels(to) + c]));
   }
   return words;
 }
@@ -148,12 +148,12 @@ std::vector<COLOR> LabGrid(int chroma = 100) {
   Words words;
   for (int i = 0; i < 300; ++i) {
     COLOR color{};
-    color.words[0] = words.Next(65280);
-    color.words[1] = static_cast<uint16_t>(32768 - chroma * 256 + words.Next(chroma * 512));
-    color.words[2] = static_cast<uint16_t>(32768 - chroma * 256 + words.Next(chroma * 512));
+    KuSetColorWord(&color, 0, words.Next(65280));
+    KuSetColorWord(&color, 1, static_cast<uint16_t>(32768 - chroma * 256 + words.Next(chroma * 512)));
+    KuSetColorWord(&color, 2, static_cast<uint16_t>(32768 - chroma * 256 + words.Next(chroma * 512)));
     colors.push_back(color);
   }
-  for (int l = 0; l <= 65280; l += 6528) colors.push_back(COLOR{{static_cast<uint16_t>(l), 32768, 32768, 0}});
+  for (int l = 0; l <= 65280; l += 6528) colors.push_back(COLOR{.Lab = {static_cast<uint16_t>(l), 32768, 32768}});
   return colors;
 }
 
@@ -264,11 +264,12 @@ class MatchCrossCheck : public ::testing::Test {
     int worst = 0;
     for (size_t i = 0; i < grid.size(); ++i) {
       for (int c = 0; c < Channels(to.space); ++c) {
-        const int difference = std::abs(int{matched[i].words[c]} - int{expected[i].words[c]});
+        const int difference = std::abs(int{KuGetColorWord(&matched[i], c)} - int{KuGetColorWord(&expected[i], c)});
         if (difference > 1 && worst <= 1) {
-          ADD_FAILURE() << "first colour off: " << i << " channel " << c << " input words " << grid[i].words[0] << " "
-                        << grid[i].words[1] << " " << grid[i].words[2] << " library " << matched[i].words[c]
-                        << " lcms2 " << expected[i].words[c];
+          ADD_FAILURE() << "first colour off: " << i << " channel " << c << " input words "
+                        << KuGetColorWord(&grid[i], 0) << " " << KuGetColorWord(&grid[i], 1) << " "
+                        << KuGetColorWord(&grid[i], 2) << " library " << KuGetColorWord(&matched[i], c) << " lcms2 "
+                        << KuGetColorWord(&expected[i], c);
         }
         worst = std::max(worst, difference);
       }
@@ -321,20 +322,22 @@ TEST_F(MatchCrossCheck, LabWordsKeepEveryFractionThroughTheIdentity) {
   std::vector<COLOR> matched = grid;
   ASSERT_EQ(KuIccMatchColors(transform, static_cast<uint32_t>(matched.size()), matched.data()), 0u);
   for (size_t i = 0; i < grid.size(); ++i) {
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(matched[i].words[c], grid[i].words[c]) << "colour " << i;
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(KuGetColorWord(&matched[i], c), KuGetColorWord(&grid[i], c)) << "colour " << i;
   }
 
   const LcmsProfile lab(cmsCreateLab2Profile(nullptr));
   const LcmsTransform lcmsWords(
       cmsCreateTransform(lab.get(), TYPE_LabV2_16, lab.get(), TYPE_LabV2_16, INTENT_RELATIVE_COLORIMETRIC,
                          cmsFLAGS_NOOPTIMIZE));
-  COLOR shared{{0x5FA0, 0x6BC0, 0x8000, 0}};  // L 37.5, a -20.25, b 0
+  COLOR shared{.Lab = {0x5FA0, 0x6BC0, 0x8000}};  // L 37.5, a -20.25, b 0
   COLOR through = shared;
-  cmsDoTransform(lcmsWords.get(), shared.words, through.words, 1);
-  EXPECT_NE(through.words[1], shared.words[1]) << "lcms2 reads this word exactly now: the note above is stale";
+  cmsDoTransform(lcmsWords.get(), &shared, &through, 1);
+  EXPECT_NE(KuGetColorWord(&through, 1), KuGetColorWord(&shared, 1))
+      << "lcms2 reads this word exactly now: the note above is stale";
   std::vector<COLOR> one{shared};
   ASSERT_EQ(KuIccMatchColors(transform, 1, one.data()), 0u);
-  EXPECT_EQ(one[0].words[1], 0x6BC0);
+  EXPECT_EQ(KuGetColorWord(&one[0], 1), 0x6BC0);
 }
 
 // The destination's "gamt" table evaluated by lcms2 on the Lab words: 0 inside.
@@ -355,13 +358,15 @@ TEST_F(MatchCrossCheck, GamutCheckAgreesWithTheGamutTable) {
   const std::vector<COLOR> grid = LabGrid(50);
   for (const COLOR& color : grid) {
     cmsUInt16Number out[cmsMAXCHANNELS] = {};
-    cmsPipelineEval16(color.words, out, table);
+    const cmsUInt16Number in[3] = {KuGetColorWord(&color, 0), KuGetColorWord(&color, 1), KuGetColorWord(&color, 2)};
+    cmsPipelineEval16(in, out, table);
     const bool expected = out[0] != 0;
     COLOR checked = color;
     uint32_t word = 0;
     ASSERT_EQ(KuIccCheckColors(transform, 1, &checked, &word), 0u);
     EXPECT_EQ(KuIccIsOutOfGamut(&word, 0) != 0, expected)
-        << "L, a, b words " << color.words[0] << " " << color.words[1] << " " << color.words[2];
+        << "L, a, b words " << KuGetColorWord(&color, 0) << " " << KuGetColorWord(&color, 1) << " "
+        << KuGetColorWord(&color, 2);
     outside += expected;
   }
   EXPECT_GT(outside, grid.size() / 10) << "the grid reaches outside the gamut";

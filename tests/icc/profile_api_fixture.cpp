@@ -60,7 +60,7 @@ void ProfileApiTest::Close(HPROFILE profile) {
 }
 
 Bytes ProfileApiTest::Element(HPROFILE profile, uint32_t tag) {
-  DWORD size = 0;
+  uint32_t size = 0;
   EXPECT_TRUE(KuCmsGetProfileElement(profile, tag, 0, &size, nullptr, nullptr));
   Bytes bytes(size);
   if (size == 0) return bytes;
@@ -70,7 +70,7 @@ Bytes ProfileApiTest::Element(HPROFILE profile, uint32_t tag) {
 }
 
 void ProfileApiTest::Store(HPROFILE profile, uint32_t tag, const Bytes& bytes) {
-  DWORD size = static_cast<DWORD>(bytes.size());
+  uint32_t size = static_cast<uint32_t>(bytes.size());
   ASSERT_TRUE(KuCmsSetProfileElement(profile, tag, 0, &size, bytes.data()));
 }
 

@@ -86,9 +86,9 @@ TEST_F(ProfileApiTest, AProfileOnDiskIsWrittenBackAndReadAgain) {
   EXPECT_EQ(header.phRenderingIntent, 1u);
   CIEXYZ xyz{};
   ASSERT_EQ(KuIccGetPrimary(again, Sig("rXYZ"), &xyz), 0u);
-  EXPECT_EQ(xyz.x, red.x);
-  EXPECT_EQ(xyz.y, red.y);
-  EXPECT_EQ(xyz.z, red.z);
+  EXPECT_EQ(xyz.ciexyzX, red.ciexyzX);
+  EXPECT_EQ(xyz.ciexyzY, red.ciexyzY);
+  EXPECT_EQ(xyz.ciexyzZ, red.ciexyzZ);
   uint32_t size = 0;
   EXPECT_EQ(KuIccGetProfileElementSize(again, Sig("desc"), &size), 0u);
   EXPECT_EQ(size, 116u);
@@ -161,18 +161,18 @@ TEST_F(ProfileApiTest, InitProfileHeaderFillsEveryFieldButSizeAndReserved) {
   EXPECT_EQ(header.phAttributes[0], 0u);
   EXPECT_EQ(header.phAttributes[1], 0u);
   EXPECT_EQ(header.phRenderingIntent, 2u);
-  EXPECT_EQ(header.phIlluminant.x, 63190);
-  EXPECT_EQ(header.phIlluminant.y, 65536);
-  EXPECT_EQ(header.phIlluminant.z, 54061);
+  EXPECT_EQ(header.phIlluminant.ciexyzX, 63190);
+  EXPECT_EQ(header.phIlluminant.ciexyzY, 65536);
+  EXPECT_EQ(header.phIlluminant.ciexyzZ, 54061);
   EXPECT_EQ(header.phCreator, Sig("appl"));
   // The date and time is the local time of the call.
   std::tm stamp{};
-  stamp.tm_year = header.phDateTime[0] - 1900;
-  stamp.tm_mon = header.phDateTime[1] - 1;
-  stamp.tm_mday = header.phDateTime[2];
-  stamp.tm_hour = header.phDateTime[3];
-  stamp.tm_min = header.phDateTime[4];
-  stamp.tm_sec = header.phDateTime[5];
+  stamp.tm_year = DateTimeField(header, 0) - 1900;
+  stamp.tm_mon = DateTimeField(header, 1) - 1;
+  stamp.tm_mday = DateTimeField(header, 2);
+  stamp.tm_hour = DateTimeField(header, 3);
+  stamp.tm_min = DateTimeField(header, 4);
+  stamp.tm_sec = DateTimeField(header, 5);
   stamp.tm_isdst = -1;
   const std::time_t when = std::mktime(&stamp);
   EXPECT_GE(when, before - 1);
@@ -201,9 +201,9 @@ TEST_F(ProfileApiTest, InitProfileStoresHeaderWhiteAndCopyrightWhenAsked) {
     EXPECT_EQ(header.phSize, 128u);  // left as the engine made it
     CIEXYZ white{};
     ASSERT_EQ(KuIccGetPrimary(profile, Sig("wtpt"), &white), 0u);
-    EXPECT_EQ(white.x, kD50.x);
-    EXPECT_EQ(white.y, kD50.y);
-    EXPECT_EQ(white.z, kD50.z);
+    EXPECT_EQ(white.ciexyzX, kD50.ciexyzX);
+    EXPECT_EQ(white.ciexyzY, kD50.ciexyzY);
+    EXPECT_EQ(white.ciexyzZ, kD50.ciexyzZ);
     EXPECT_EQ(KuIccProfileElementExists(profile, Sig("cprt")), copyright);
   }
 }

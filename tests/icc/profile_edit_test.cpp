@@ -87,7 +87,7 @@ class ProfileEdit : public ::testing::Test {
   }
 
   static Bytes Element(HPROFILE profile, uint32_t tag) {
-    DWORD size = 0;
+    uint32_t size = 0;
     if (KuIccGetProfileElementSize(profile, tag, &size) != 0) return {};
     Bytes bytes(size);
     if (size > 0 && !KuCmsGetProfileElement(profile, tag, 0, &size, bytes.data(), nullptr)) return {};
@@ -152,7 +152,7 @@ TEST_P(SharedElement, AnEditChangesThatTagAlone) {
     expected = before.at(tag);
     expected[expected.size() - 1] ^= 0x5A;
     expected[expected.size() - 2] ^= 0x3C;
-    DWORD size = static_cast<DWORD>(expected.size());
+    uint32_t size = static_cast<uint32_t>(expected.size());
     ASSERT_TRUE(KuCmsSetProfileElement(profile, tag, 0, &size, expected.data()));
   } else {
     const Bytes record = CurveRecord(c.edit == Edit::kSmallerCurve ? 1 : 1100);
@@ -363,8 +363,8 @@ TEST_F(ProfileEdit, ARewriteBetweenTwoReadsIsSeenByTheSecond) {
 
     CIEXYZ second{};
     ASSERT_EQ(KuIccGetPrimary(profile, KuSignature("rXYZ"), &second), 0u);
-    EXPECT_EQ(second.x, first.x ^ 0x40);
-    EXPECT_EQ(second.y, first.y);
+    EXPECT_EQ(second.ciexyzX, first.ciexyzX ^ 0x40);
+    EXPECT_EQ(second.ciexyzY, first.ciexyzY);
     Close(profile);
   }
 }
@@ -383,7 +383,7 @@ TEST_F(ProfileEdit, TransformsMadeBeforeARebindAnswerFailureAndNeverAnotherTrans
   KuTransform* old = nullptr;
   ASSERT_EQ(KuIccCreateTransform(&old, srgb, identity, 0), 0u);
   COLOR green{};
-  green.words[1] = 0xFFFF;
+  KuSetColorWord(&green, 1, 0xFFFF);
   COLOR viaOld = green;
   ASSERT_EQ(KuIccMatchColors(old, 1, &viaOld), 0u);
 

@@ -5,13 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "icc/profile_engine.h"
+#include "tintex/profile.h"
 
 using Bytes = std::vector<uint8_t>;
+
+// Number i of a header's date and time (year, month, day, hours, minutes,
+// seconds): six 16-bit numbers in the three words of phDateTime.
+inline uint16_t DateTimeField(const PROFILEHEADER& header, int i) {
+  uint16_t field;
+  std::memcpy(&field, reinterpret_cast<const uint8_t*>(header.phDateTime) + 2 * i, sizeof field);
+  return field;
+}
 
 // One element of a built profile.
 struct BuiltElement {

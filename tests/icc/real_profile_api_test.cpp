@@ -47,9 +47,9 @@ TEST_F(ProfileApiTest, InstalledProfilesReadAsLcms2ReadsThem) {
     const auto* white = static_cast<const cmsCIEXYZ*>(cmsReadTag(lcms, cmsSigMediaWhitePointTag));
     CIEXYZ xyz{};
     if (white != nullptr && KuIccGetPrimary(profile, Sig("wtpt"), &xyz) == 0) {
-      EXPECT_NEAR(xyz.x, Fixed(white->X), 1);
-      EXPECT_NEAR(xyz.y, Fixed(white->Y), 1);
-      EXPECT_NEAR(xyz.z, Fixed(white->Z), 1);
+      EXPECT_NEAR(xyz.ciexyzX, Fixed(white->X), 1);
+      EXPECT_NEAR(xyz.ciexyzY, Fixed(white->Y), 1);
+      EXPECT_NEAR(xyz.ciexyzZ, Fixed(white->Z), 1);
       ++whites;
     }
     for (const char* tag : {"rTRC", "kTRC"}) {

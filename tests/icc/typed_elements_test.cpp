@@ -153,9 +153,9 @@ TEST_F(ProfileApiTest, PrimaryIsTheTwentyByteXYZElement) {
             Stored().U32(Sig("XYZ ")).U32(0).U32(0xFFFF0000).U32(0x7FFFFFFF).U32(12345).bytes());
   CIEXYZ back{};
   ASSERT_EQ(KuIccGetPrimary(profile, Sig("rXYZ"), &back), 0u);
-  EXPECT_EQ(back.x, xyz.x);
-  EXPECT_EQ(back.y, xyz.y);
-  EXPECT_EQ(back.z, xyz.z);
+  EXPECT_EQ(back.ciexyzX, xyz.ciexyzX);
+  EXPECT_EQ(back.ciexyzY, xyz.ciexyzY);
+  EXPECT_EQ(back.ciexyzZ, xyz.ciexyzZ);
 }
 
 TEST_F(ProfileApiTest, PrimaryNeedsTwentyBytes) {
@@ -164,11 +164,11 @@ TEST_F(ProfileApiTest, PrimaryNeedsTwentyBytes) {
   Store(profile, Sig("long"), Stored().U32(Sig("XYZ ")).U32(0).U32(1).U32(2).U32(3).U32(4).bytes());
   CIEXYZ xyz{7, 7, 7};
   EXPECT_EQ(KuIccGetPrimary(profile, Sig("shrt"), &xyz), 2u);
-  EXPECT_EQ(xyz.x, 7);
+  EXPECT_EQ(xyz.ciexyzX, 7);
   EXPECT_EQ(KuIccGetPrimary(profile, Sig("none"), &xyz), 2u);
   EXPECT_EQ(KuIccGetPrimary(profile, Sig("long"), &xyz), 0u);  // the leading 20 bytes
-  EXPECT_EQ(xyz.x, 1);
-  EXPECT_EQ(xyz.z, 3);
+  EXPECT_EQ(xyz.ciexyzX, 1);
+  EXPECT_EQ(xyz.ciexyzZ, 3);
   EXPECT_EQ(KuIccGetPrimary(profile, Sig("long"), nullptr), 2u);
   EXPECT_EQ(KuIccSetPrimary(profile, Sig("long"), nullptr), 2u);
 }

@@ -53,10 +53,10 @@ TEST(ColorWords, WordsBecomeLab) {
 // Only the high byte of each word counts.
 TEST(ColorWords, SeparationValuesOfWordsAndBytes) {
   COLOR color;
-  color.words[0] = 0x8000;
-  color.words[1] = 0x0000;
-  color.words[2] = 0xFFFF;
-  color.words[3] = 0x00FF;
+  KuSetColorWord(&color, 0, 0x8000);
+  KuSetColorWord(&color, 1, 0x0000);
+  KuSetColorWord(&color, 2, 0xFFFF);
+  KuSetColorWord(&color, 3, 0x00FF);
   float cmyk[4];
   KaSeparationOfColor(kKaSepTypeCMYK, color, cmyk);
   EXPECT_EQ(cmyk[0], static_cast<float>(128 * 0.00392156862745098));
@@ -70,7 +70,7 @@ TEST(ColorWords, SeparationValuesOfWordsAndBytes) {
   EXPECT_EQ(rgb[3], 7.0f);
 
   const uint8_t bytes[8] = {0, 1, 128, 254, 255, 51, 9, 9};
-  std::memcpy(color.bytes, bytes, 8);
+  std::memcpy(&color, bytes, 8);
   float six[7] = {7, 7, 7, 7, 7, 7, 7};
   KaSeparationOfColor(kKaSepTypeMCH6, color, six);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(six[k], static_cast<float>(bytes[k] * 0.00392156862745098)) << k;
@@ -85,23 +85,23 @@ TEST(ColorWords, SeparationValuesOfWordsAndBytes) {
 TEST(ColorWords, SeparationValuesBecomeWordsAndBytes) {
   const float cmyk[4] = {1.0f, 0.5f, 0.0f, 0.99999f};
   const COLOR words = KaColorOfSeparation(kKaSepTypeCMYK, cmyk);
-  EXPECT_EQ(words.words[0], 65535);
-  EXPECT_EQ(words.words[1], 32767);  // trunc(32767.5)
-  EXPECT_EQ(words.words[2], 0);
-  EXPECT_EQ(words.words[3], 65534);
+  EXPECT_EQ(KuGetColorWord(&words, 0), 65535);
+  EXPECT_EQ(KuGetColorWord(&words, 1), 32767);  // trunc(32767.5)
+  EXPECT_EQ(KuGetColorWord(&words, 2), 0);
+  EXPECT_EQ(KuGetColorWord(&words, 3), 65534);
 
   const float outside[3] = {1.5f, -0.25f, std::numeric_limits<float>::quiet_NaN()};
   const COLOR clamped = KaColorOfSeparation(kKaSepTypeRGB, outside);
-  EXPECT_EQ(clamped.words[0], 0xFFFF);
-  EXPECT_EQ(clamped.words[1], 0);
-  EXPECT_EQ(clamped.words[2], 0);
-  EXPECT_EQ(clamped.words[3], 0);
+  EXPECT_EQ(KuGetColorWord(&clamped, 0), 0xFFFF);
+  EXPECT_EQ(KuGetColorWord(&clamped, 1), 0);
+  EXPECT_EQ(KuGetColorWord(&clamped, 2), 0);
+  EXPECT_EQ(KuGetColorWord(&clamped, 3), 0);
 
   // 1.0 gives 255 (255 + 0.5 truncated), 0.99 gives 252, 1.01 is capped.
   const float six[6] = {1.0f, 0.99f, 1.01f, 0.0f, -0.5f, 0.5f};
   const COLOR bytes = KaColorOfSeparation(kKaSepTypeMCH6, six);
   const uint8_t expected[8] = {255, 252, 255, 0, 0, 128, 0, 0};
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(bytes.bytes[k], expected[k]) << k;
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(KuGetColorByte(&bytes, k), expected[k]) << k;
 }
 
 }  // namespace

@@ -20,10 +20,14 @@ namespace {
 // The exact layouts of the 32-bit build.
 static_assert(sizeof(void*) == 4);
 static_assert(sizeof(KaDensityContextInfo) == 196);
-static_assert(sizeof(ENUMTYPE) == 84);
+// The filters of a search record are version 2 ENUMTYPEs; <icm.h>'s own
+// ENUMTYPE may be the longer version 3.
+static_assert(sizeof(KuEnumTypeV2) == 84);
 static_assert(sizeof(KuProfileSearchRecord) == 260);
 static_assert(sizeof(KaContext) == 2804);
 static_assert(sizeof(PROFILE) == 12);
+static_assert(sizeof(COLOR) == 8);
+static_assert(sizeof(PROFILEHEADER) == 128);
 
 constexpr unsigned kErrorProcNotFound = 127;
 constexpr unsigned kTableOrdinals = 4508;
@@ -234,9 +238,9 @@ HPROFILE OpenProfile(const Library& library, const std::string& path) {
 // White through an RGB-to-RGB transform of one profile stays white.
 void ExpectWhiteStaysWhite(const Library& library, KuTransform* transform) {
   COLOR white{};
-  for (int i = 0; i < 3; ++i) white.words[i] = 0xFFFF;
+  for (int i = 0; i < 3; ++i) KuSetColorWord(&white, i, 0xFFFF);
   ASSERT_EQ(TINTEX_ENTRY(library, KuIccMatchColors)(transform, 1, &white), 0u);
-  for (int i = 0; i < 3; ++i) EXPECT_GE(white.words[i], 0xFF00) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_GE(KuGetColorWord(&white, i), 0xFF00) << i;
 }
 
 #ifdef TINTEX_ENGINE_ROUTE
@@ -254,7 +258,7 @@ TEST(WindowsEngineRoute, ProfilesAndTransformsGoThroughTheEngineAndKucmm) {
   EXPECT_GE(reinterpret_cast<uintptr_t>(transform->transform), 256u);
   ExpectWhiteStaysWhite(library, transform);
   COLOR red{};
-  red.words[0] = 0xFFFF;
+  KuSetColorWord(&red, 0, 0xFFFF);
   uint32_t outOfGamut = 1;
   EXPECT_EQ(TINTEX_ENTRY(library, KuIccCheckColors)(transform, 1, &red, &outOfGamut), 0u);
   EXPECT_EQ(outOfGamut, 0u);
@@ -317,7 +321,7 @@ TEST(WindowsIcmRoute, TransformsTakeWhateverHandleMscmsGives) {
   ExpectWhiteStaysWhite(library, transform);
   // Wine's CheckColors is a stub that answers FALSE: the library's failure answer.
   COLOR red{};
-  red.words[0] = 0xFFFF;
+  KuSetColorWord(&red, 0, 0xFFFF);
   uint32_t outOfGamut = 0;
   EXPECT_EQ(TINTEX_ENTRY(library, KuIccCheckColors)(transform, 1, &red, &outOfGamut), 2u);
   EXPECT_EQ(TINTEX_ENTRY(library, KuIccDeleteTransform)(transform), 0u);

@@ -7,7 +7,7 @@
 
 namespace cli {
 
-const ColorUnits* UnitsOf(COLORTYPE type) {
+const ColorUnits* UnitsOf(uint32_t type) {
   static const ColorUnits kUnits[] = {
       {kKuColorGray, "gray", false, {{'K', 257, 0}}},
       {kKuColorRGB, "RGB", false, {{'R', 257, 0}, {'G', 257, 0}, {'B', 257, 0}}},
@@ -36,9 +36,9 @@ COLOR ColorUnits::Encode(const std::vector<double>& values) const {
     }
     const long word = std::lround((values[i] + channel.offset) * channel.scale);
     if (bytes) {
-      color.bytes[i] = static_cast<uint8_t>(word);
+      KuSetColorByte(&color, i, static_cast<uint8_t>(word));
     } else {
-      color.words[i] = static_cast<uint16_t>(word);
+      KuSetColorWord(&color, i, static_cast<uint16_t>(word));
     }
   }
   return color;
@@ -54,7 +54,7 @@ std::vector<double> ColorUnits::Decode(const COLOR& color) const {
   std::vector<double> values;
   for (size_t i = 0; i < channels.size(); ++i) {
     const Channel& channel = channels[i];
-    const double word = bytes ? color.bytes[i] : color.words[i];
+    const double word = bytes ? KuGetColorByte(&color, i) : KuGetColorWord(&color, i);
     values.push_back(word / channel.scale - channel.offset);
   }
   return values;

@@ -18,7 +18,7 @@ struct Channel {
 };
 
 struct ColorUnits {
-  COLORTYPE type;
+  uint32_t type;
   const char* name;
   bool bytes;  // eight-bit channels instead of 16-bit words
   std::vector<Channel> channels;
@@ -31,7 +31,7 @@ struct ColorUnits {
 };
 
 // The units of a COLORTYPE, or null for one without an encoding.
-const ColorUnits* UnitsOf(COLORTYPE type);
+const ColorUnits* UnitsOf(uint32_t type);
 
 struct Endpoint {
   std::string name;
