@@ -65,7 +65,7 @@ void UnpackColors(const Encoding& encoding, const uint8_t* packed, uint32_t coun
     // Straight into the array: a COLOR put together on the stack would be
     // read back before its bytes had landed.
     COLOR& color = colors[i];
-    color = COLOR{};
+    color = COLOR{.hifi = {}};
     std::memcpy(&color, packed, size);
     if (lab) {
       for (uint32_t channel = 0; channel < encoding.channels; ++channel) {

@@ -666,7 +666,7 @@ void TranslateBlock(const CompiledPipeline& pipeline, const Kernels& kernels, bo
   if (!labOut) return kernels.toColors(results, pipeline.outputs(), count, out + first);
   for (uint32_t lane = 0; lane < count; ++lane) {
     COLOR& color = out[first + lane];
-    color = COLOR{};
+    color = COLOR{.hifi = {}};
     for (uint32_t c = 0; c < pipeline.outputs(); ++c)
       KuSetColorWord(&color, c, LabV4ToV2(static_cast<uint16_t>(results[c][lane])));
   }
@@ -700,7 +700,7 @@ void TranslateWords(const CompiledPipeline& pipeline, const Encoding& input, con
     }
     pipeline.Eval(words, results, path.one);
     COLOR& color = out[done];
-    color = COLOR{};
+    color = COLOR{.hifi = {}};
     for (uint32_t c = 0; c < output.channels; ++c)
       KuSetColorWord(&color, c, labOut ? LabV4ToV2(results[c]) : results[c]);
   }

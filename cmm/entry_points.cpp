@@ -30,7 +30,7 @@ int32_t KUCMM_API CMCheckColorsInGamut(HTRANSFORM transform, KuCmmTriple* triple
   if (count > 0 && (triples == nullptr || results == nullptr)) return 0;
   try {
     const auto* bytes = reinterpret_cast<const uint8_t*>(triples);
-    std::vector<COLOR> colors(count);
+    std::vector<COLOR> colors(count, COLOR{.hifi = {}});
     for (uint32_t i = 0; i < count; ++i) {
       // Each triple is blue, green, red; a byte v is the word v·257.
       for (int channel = 0; channel < 3; ++channel) {

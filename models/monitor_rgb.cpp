@@ -60,7 +60,7 @@ KaRGBColor* KaXYZToRGBWithoutVonKries(KaRGBColor* rgb, const float* xyz) {
     } else {
       KaXYZToMacXYZ(xyz, words);
     }
-    COLOR color{};
+    COLOR color{.hifi = {}};
     for (int i = 0; i < 3; ++i) KuSetColorWord(&color, i, words[i]);
     if (KuIccMatchColors(transform, 1, &color) == 0) {
       rgb->r = KuGetColorWord(&color, 0) >> 8;
@@ -121,7 +121,7 @@ float* KaRGBToXYZWithoutVonKries(float* xyz, const KaRGBColor* rgb) {
   const uint16_t device[3] = {std::min<uint16_t>(rgb->r, 255), std::min<uint16_t>(rgb->g, 255),
                               std::min<uint16_t>(rgb->b, 255)};
   if (KuTransform* transform = ProfileTransform(context, &KaContext::rgbToXyzTransform)) {
-    COLOR color{};
+    COLOR color{.hifi = {}};
     for (int i = 0; i < 3; ++i) KuSetColorWord(&color, i, static_cast<uint16_t>(device[i] * 257));
     if (KuIccMatchColors(transform, 1, &color) == 0) {
       const uint16_t words[3] = {KuGetColorWord(&color, 0), KuGetColorWord(&color, 1), KuGetColorWord(&color, 2)};

@@ -34,7 +34,7 @@ COLOR LabColorOf(const VuDerev* color) {
   KaGetLab(color, lab);
   uint16_t words[3];
   KaLabToWords(lab, words);
-  COLOR labColor{};
+  COLOR labColor{.hifi = {}};
   for (int i = 0; i < 3; ++i) KuSetColorWord(&labColor, i, words[i]);
   return labColor;
 }

@@ -47,7 +47,9 @@ typedef void* HTRANSFORM;
 
 /* One colour: up to four 16-bit channel words or eight 8-bit channels. The
  * reserved member of the Windows union (a 32-bit word and a pointer) is left
- * out, so that the record stays 8 bytes on 64-bit builds. */
+ * out, so that the record stays 8 bytes on 64-bit builds. cmyk comes first:
+ * COLOR{} and {0} zero the first member only, and cmyk spans the whole union.
+ * (Under <icm.h> gray is first: write {.hifi = {0}} to clear every byte.) */
 struct GRAYCOLOR {
   uint16_t gray;
 };
@@ -89,9 +91,9 @@ struct HiFiCOLOR {
   uint8_t channel[8];
 };
 typedef union COLOR {
+  struct CMYKCOLOR cmyk;
   struct GRAYCOLOR gray;
   struct RGBCOLOR rgb;
-  struct CMYKCOLOR cmyk;
   struct XYZCOLOR XYZ;
   struct YxyCOLOR Yxy;
   struct LabCOLOR Lab;

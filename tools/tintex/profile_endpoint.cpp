@@ -27,7 +27,7 @@ const ColorUnits* UnitsOf(uint32_t type) {
 }
 
 COLOR ColorUnits::Encode(const std::vector<double>& values) const {
-  COLOR color{};
+  COLOR color{.hifi = {}};
   for (size_t i = 0; i < values.size() && i < channels.size(); ++i) {
     const Channel& channel = channels[i];
     if (values[i] < -channel.offset || values[i] > Max(channel)) {
