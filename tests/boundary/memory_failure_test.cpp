@@ -207,9 +207,9 @@ void DeleteContext() {
 
 COLOR Rgb(uint16_t r, uint16_t g, uint16_t b) {
   COLOR color{};
-  color.words[0] = r;
-  color.words[1] = g;
-  color.words[2] = b;
+  KuSetColorWord(&color, 0, r);
+  KuSetColorWord(&color, 1, g);
+  KuSetColorWord(&color, 2, b);
   return color;
 }
 
