@@ -58,12 +58,16 @@ bool ColorTransform::Translate(const COLOR* input, uint32_t count, uint32_t inpu
     TranslateWords(*compiled_, *input_, *output_, input, count, output);
     return true;
   }
+  TranslateByLcms(input, count, output);
+  return true;
+}
+
+void ColorTransform::TranslateByLcms(const COLOR* input, uint32_t count, COLOR* output) {
   std::vector<uint8_t> in;
   PackColors(*input_, input, count, in);
   std::vector<uint8_t> out(size_t{count} * output_->channels * output_->channelBytes);
   cmsDoTransform(colors_.get(), in.data(), out.data(), count);
   UnpackColors(*output_, out.data(), count, output);
-  return true;
 }
 
 bool ColorTransform::Check(const COLOR* input, uint32_t count, uint32_t inputType, uint8_t* results) {

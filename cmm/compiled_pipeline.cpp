@@ -131,7 +131,10 @@ struct CurveTable {
   uint16_t At(uint16_t word) const {
     if (word == 0xFFFF || last == 0) return entries[last];
     int32_t at = static_cast<int32_t>(last * word);
-    at += DivideBy65535(at + 0x7FFF);
+    // Below 2^31 - 0x8000 (every table of up to 32,768 entries) the sum to
+    // divide is positive: the division needs no sign.
+    const auto t = static_cast<uint32_t>(at) + 0x7FFF;
+    at += t < 0x80000000u ? static_cast<int32_t>((t + (t >> 16) + 1) >> 16) : DivideBy65535(at + 0x7FFF);
     const int32_t low = entries[at >> 16];
     const int32_t high = entries[(at >> 16) + 1];
     const uint32_t rest = static_cast<uint32_t>(at & 0xFFFF);
@@ -218,14 +221,10 @@ class MatrixStep : public Step {
       }
     }
   }
+  // A 3 by 3 matrix, the one of every matrix-shaper, in unrolled form.
   void Eval(const cmsFloat32Number* in, cmsFloat32Number* out) const override {
-    const cmsFloat64Number* m = matrix_.data();
-    for (uint32_t row = 0; row < outputs; ++row, m += inputs) {
-      cmsFloat64Number sum = 0;
-      for (uint32_t column = 0; column < inputs; ++column) sum += in[column] * m[column];
-      if (!offset_.empty()) sum += offset_[row];
-      out[row] = static_cast<cmsFloat32Number>(sum);
-    }
+    if (inputs == 3 && outputs == 3) return Product<3>(in, out);
+    Product<0>(in, out);
   }
   void EvalLanes(const Kernels& kernels, int, const LaneValues* in, LaneValues* out) const override {
     kernels.matrix(matrix_.data(), offset_.empty() ? nullptr : offset_.data(), inputs, outputs, in, out);
@@ -233,6 +232,25 @@ class MatrixStep : public Step {
   bool Separable() const override { return diagonal_; }
 
  private:
+  // In lcms2's order of operations; Size: the inputs and outputs, or 0 for
+  // the step's own.
+  template <uint32_t Size>
+  void Product(const cmsFloat32Number* in, cmsFloat32Number* out) const {
+    const uint32_t columns = Size != 0 ? Size : inputs;
+    const uint32_t rows = Size != 0 ? Size : outputs;
+    const cmsFloat64Number* m = matrix_.data();
+    const cmsFloat64Number* offset = offset_.empty() ? nullptr : offset_.data();
+    // Each input widened once (in and out never overlap).
+    cmsFloat64Number wide[kMaxChannels];
+    for (uint32_t column = 0; column < columns; ++column) wide[column] = in[column];
+    for (uint32_t row = 0; row < rows; ++row, m += columns) {
+      cmsFloat64Number sum = 0;
+      for (uint32_t column = 0; column < columns; ++column) sum += wide[column] * m[column];
+      if (offset != nullptr) sum += offset[row];
+      out[row] = static_cast<cmsFloat32Number>(sum);
+    }
+  }
+
   std::vector<cmsFloat64Number> matrix_;
   std::vector<cmsFloat64Number> offset_;
   bool diagonal_;
@@ -376,11 +394,15 @@ class RunTable {
   }
 
   uint32_t At(uint32_t channel, uint16_t word) const {
-    if (words_ != nullptr) {
-      const uint32_t filled = Filled(word).load(std::memory_order_acquire);
-      return (filled >> (word & 31) & 1) != 0 ? WordEntry(channel, word).load(std::memory_order_relaxed)
-                                              : Fill(channel, word);
-    }
+    return words_ != nullptr ? WordAt(channel, word) : BitsAt(channel, word);
+  }
+  // At of a table of words, and of one of floats.
+  uint16_t WordAt(uint32_t channel, uint16_t word) const {
+    const uint32_t filled = Filled(word).load(std::memory_order_acquire);
+    return (filled >> (word & 31) & 1) != 0 ? WordEntry(channel, word).load(std::memory_order_relaxed)
+                                            : static_cast<uint16_t>(Fill(channel, word));
+  }
+  uint32_t BitsAt(uint32_t channel, uint16_t word) const {
     const uint32_t entry = BitsEntry(channel, word).load(std::memory_order_relaxed);
     return entry != 0 ? entry ^ kFlip : Fill(channel, word);
   }
@@ -414,7 +436,7 @@ class RunTable {
     return std::atomic_ref<uint32_t>(static_cast<uint32_t*>(bits_.get())[size_t{channel} * kWords + word]);
   }
 
-  uint32_t Fill(uint32_t channel, uint16_t word) const {
+  [[gnu::noinline]] uint32_t Fill(uint32_t channel, uint16_t word) const {
     Values value;
     value.fill(WordToValue(word));
     Values next;
@@ -479,45 +501,58 @@ class CompiledPipeline {
   // gives, taken back as lcms2 takes it (WordToValue, then SaturateWord), is
   // that word again.
   // one: one colour's vector kernels, or null for lcms2's interpolation.
+  // Steps read the input words where they lie, and the last one writes the
+  // results in place: a colour's words are never copied between buffers.
   void Eval(const cmsUInt16Number in[], cmsUInt16Number out[], const Kernels* one = nullptr) const {
     cmsUInt16Number wordsA[kMaxChannels], wordsB[kMaxChannels];
     Values valuesA, valuesB;
-    cmsUInt16Number* words = wordsA;
-    cmsUInt16Number* nextWords = wordsB;
+    const cmsUInt16Number* words = in;  // what the next step reads, when it reads words
     cmsFloat32Number* values = valuesA.data();
     cmsFloat32Number* nextValues = valuesB.data();
-    bool inWords = inputValues_ == nullptr;
-    for (uint32_t i = 0; i < inputs_; ++i) {
-      if (!inWords) {
-        values[i] = std::bit_cast<cmsFloat32Number>(inputValues_->At(i, in[i]));
-      } else {
-        words[i] = inputWords_ == nullptr ? in[i] : static_cast<uint16_t>(inputWords_->At(i, in[i]));
-      }
+    // A buffer that words does not point into.
+    const auto room = [&] { return words == wordsA ? wordsB : wordsA; };
+    bool inWords = true;
+    if (inputWords_ != nullptr) {
+      for (uint32_t i = 0; i < inputs_; ++i) wordsA[i] = inputWords_->WordAt(i, in[i]);
+      words = wordsA;
+    } else if (inputValues_ != nullptr) {
+      for (uint32_t i = 0; i < inputs_; ++i) values[i] = std::bit_cast<cmsFloat32Number>(inputValues_->BitsAt(i, in[i]));
+      inWords = false;
     }
-    for (const std::unique_ptr<Step>& step : middle_) {
-      if (const WordStep* wordStep = step->Words()) {
+    for (size_t s = 0; s < middle_.size(); ++s) {
+      const Step& step = *middle_[s];
+      if (const WordStep* wordStep = step.Words()) {
         if (!inWords) {
-          for (uint32_t i = 0; i < step->inputs; ++i) words[i] = SaturateWord(values[i] * 65535.0);
+          cmsUInt16Number* converted = room();
+          for (uint32_t i = 0; i < step.inputs; ++i) converted[i] = SaturateWord(values[i] * 65535.0);
+          words = converted;
         }
+        cmsUInt16Number* next = s + 1 == middle_.size() && outputWords_ == nullptr ? out : room();
         if (one != nullptr) {
-          wordStep->EvalWordsOne(*one, words, nextWords);
+          wordStep->EvalWordsOne(*one, words, next);
         } else {
-          wordStep->EvalWords(words, nextWords);
+          wordStep->EvalWords(words, next);
         }
-        std::swap(words, nextWords);
+        words = next;
         inWords = true;
       } else {
         if (inWords) {
-          for (uint32_t i = 0; i < step->inputs; ++i) values[i] = WordToValue(words[i]);
+          for (uint32_t i = 0; i < step.inputs; ++i) values[i] = WordToValue(words[i]);
         }
-        step->Eval(values, nextValues);
+        step.Eval(values, nextValues);
         std::swap(values, nextValues);
         inWords = false;
       }
     }
-    for (uint32_t i = 0; i < outputs_; ++i) {
-      const uint16_t word = inWords ? words[i] : SaturateWord(values[i] * 65535.0);
-      out[i] = outputWords_ == nullptr ? word : static_cast<uint16_t>(outputWords_->At(i, word));
+    if (!inWords) {
+      cmsUInt16Number* converted = outputWords_ == nullptr ? out : room();
+      for (uint32_t i = 0; i < outputs_; ++i) converted[i] = SaturateWord(values[i] * 65535.0);
+      words = converted;
+    }
+    if (outputWords_ != nullptr) {
+      for (uint32_t i = 0; i < outputs_; ++i) out[i] = outputWords_->WordAt(i, words[i]);
+    } else if (words != out) {
+      for (uint32_t i = 0; i < outputs_; ++i) out[i] = words[i];
     }
   }
 
@@ -672,6 +707,26 @@ void TranslateBlock(const CompiledPipeline& pipeline, const Kernels& kernels, bo
   }
 }
 
+// The colours that go in blocks: as many blocks as they fill, then blocks
+// filled up with the last colour while at least half a block is left (a
+// block costs about as much as its lanes in the plain form). Answers how
+// many went.
+[[gnu::noinline]] uint32_t TranslateBlocks(const CompiledPipeline& pipeline, const lanes::Path& path, bool labIn,
+                                           bool labOut, const COLOR* in, uint32_t count, COLOR* out) {
+  uint32_t done = 0;
+  if (path.blocks != nullptr) {
+    const auto size = static_cast<uint32_t>(path.blocks->lanes);
+    for (; count - done >= size; done += size) TranslateBlock(pipeline, *path.blocks, labIn, labOut, in, done, size, out);
+  }
+  if (path.rest != nullptr) {
+    const auto size = static_cast<uint32_t>(path.rest->lanes);
+    for (; count - done >= size / 2; done += std::min(size, count - done)) {
+      TranslateBlock(pipeline, *path.rest, labIn, labOut, in, done, std::min(size, count - done), out);
+    }
+  }
+  return done;
+}
+
 }  // namespace
 
 void TranslateWords(const CompiledPipeline& pipeline, const Encoding& input, const Encoding& output, const COLOR* in,
@@ -679,30 +734,24 @@ void TranslateWords(const CompiledPipeline& pipeline, const Encoding& input, con
   const bool labIn = input.type == kKuColorLab;
   const bool labOut = output.type == kKuColorLab;
   const lanes::Path& path = lanes::ChosenPath();
-  uint32_t done = 0;
-  if (path.blocks != nullptr) {
-    const auto size = static_cast<uint32_t>(path.blocks->lanes);
-    for (; count - done >= size; done += size) TranslateBlock(pipeline, *path.blocks, labIn, labOut, in, done, size, out);
-  }
-  // A block costs about as much as its lanes in the plain form, so the last
-  // few colours go one by one.
-  if (path.rest != nullptr) {
-    const auto size = static_cast<uint32_t>(path.rest->lanes);
-    for (; count - done >= size / 2; done += std::min(size, count - done)) {
-      TranslateBlock(pipeline, *path.rest, labIn, labOut, in, done, std::min(size, count - done), out);
-    }
-  }
-  for (; done < count; ++done) {
+  // The fewest colours that make a block; a host matching colour by colour
+  // never reaches one.
+  const uint32_t fewest = path.rest != nullptr     ? static_cast<uint32_t>(path.rest->lanes) / 2
+                          : path.blocks != nullptr ? static_cast<uint32_t>(path.blocks->lanes)
+                                                   : UINT32_MAX;
+  const uint32_t done = count >= fewest ? TranslateBlocks(pipeline, path, labIn, labOut, in, count, out) : 0;
+  // Every word of a COLOR goes in and comes out: those past the channels are
+  // never read going in and are cleared coming out.
+  for (uint32_t i = done; i < count; ++i) {
     cmsUInt16Number words[kMaxChannels];
     cmsUInt16Number results[kMaxChannels];
-    for (uint32_t c = 0; c < input.channels; ++c) {
-      words[c] = labIn ? LabV2ToV4(KuGetColorWord(&in[done], c)) : KuGetColorWord(&in[done], c);
+    for (uint32_t c = 0; c < 4; ++c) {
+      words[c] = labIn ? LabV2ToV4(KuGetColorWord(&in[i], c)) : KuGetColorWord(&in[i], c);
     }
     pipeline.Eval(words, results, path.one);
-    COLOR& color = out[done];
-    color = COLOR{.hifi = {}};
-    for (uint32_t c = 0; c < output.channels; ++c)
-      KuSetColorWord(&color, c, labOut ? LabV4ToV2(results[c]) : results[c]);
+    for (uint32_t c = 0; c < 4; ++c) {
+      KuSetColorWord(&out[i], c, c >= output.channels ? 0 : labOut ? LabV4ToV2(results[c]) : results[c]);
+    }
   }
 }
 

@@ -131,6 +131,9 @@ class ColorTransform {
 
  private:
   ColorTransform() = default;
+  // Colours of bytes, or of a pipeline that was not compiled: out of line, so
+  // that the compiled path carries none of its set-up.
+  [[gnu::noinline]] void TranslateByLcms(const COLOR* input, uint32_t count, COLOR* output);
   Profile source_;
   Profile destination_;
   const Encoding* input_ = nullptr;

@@ -76,30 +76,46 @@ struct Table {
   std::vector<ColorTransform*> retired;
 };
 
-Table& TheTable() {
+// Out of line, so that a call carries only the check that it is made, not
+// the making.
+[[gnu::noinline]] Table& TheTable() {
   static Table table;
   return table;
 }
 
-// The entry of a handle; null for a handle never given out (or, with make,
-// when the table is full or out of memory).
-Entry* EntryOf(uintptr_t handle, bool make) {
-  if (handle < kFirstHandle) return nullptr;
-  const uintptr_t index = handle - kFirstHandle;
-  if (index >= kSegments * kSegmentSize) return nullptr;
-  std::atomic<Entry*>& slot = TheTable().segments[index >> kSegmentBits];
-  Entry* segment = slot.load(std::memory_order_acquire);
-  if (segment == nullptr && make) {
+// Where a handle's entry lies: null past the table, or in a segment not
+// yet made.
+std::atomic<Entry*>* SegmentOf(Table& table, uintptr_t handle) {
+  const uintptr_t index = handle - kFirstHandle;  // handles below wrap to beyond the table
+  return index < kSegments * kSegmentSize ? &table.segments[index >> kSegmentBits] : nullptr;
+}
+
+Entry* At(Entry* segment, uintptr_t handle) { return &segment[(handle - kFirstHandle) & (kSegmentSize - 1)]; }
+
+// The entry of a handle; null for a handle never given out.
+Entry* EntryOf(Table& table, uintptr_t handle) {
+  std::atomic<Entry*>* slot = SegmentOf(table, handle);
+  Entry* segment = slot != nullptr ? slot->load(std::memory_order_acquire) : nullptr;
+  return segment != nullptr ? At(segment, handle) : nullptr;
+}
+
+// The entry of a new handle, its segment made when it is the first there;
+// null when the table is full or out of memory.
+Entry* NewEntry(Table& table, uintptr_t handle) {
+  std::atomic<Entry*>* slot = SegmentOf(table, handle);
+  if (slot == nullptr) return nullptr;
+  Entry* segment = slot->load(std::memory_order_acquire);
+  if (segment == nullptr) {
     Entry* fresh = new (std::nothrow) Entry[kSegmentSize];
     if (fresh == nullptr) return nullptr;
     for (uintptr_t i = 0; i < kSegmentSize; ++i) fresh[i].store(0, std::memory_order_relaxed);
-    if (slot.compare_exchange_strong(segment, fresh, std::memory_order_acq_rel)) {
+    if (slot->compare_exchange_strong(segment, fresh, std::memory_order_acq_rel)) {
       segment = fresh;
     } else {
       delete[] fresh;
     }
   }
-  return segment != nullptr ? &segment[index & (kSegmentSize - 1)] : nullptr;
+  return At(segment, handle);
 }
 
 Slot* TakeSlot() {
@@ -171,8 +187,9 @@ void FreeUnused(Table& table) {
 uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform) {
   const auto address = reinterpret_cast<uintptr_t>(transform.get());
   if ((address & kDeleted) != 0) return 0;
-  const uintptr_t handle = kFirstHandle + TheTable().next.fetch_add(1, std::memory_order_relaxed);
-  Entry* entry = EntryOf(handle, true);
+  Table& table = TheTable();
+  const uintptr_t handle = kFirstHandle + table.next.fetch_add(1, std::memory_order_relaxed);
+  Entry* entry = NewEntry(table, handle);
   if (entry == nullptr) return 0;
   entry->store(address, std::memory_order_release);
   transform.release();
@@ -180,14 +197,15 @@ uintptr_t AddTransform(std::unique_ptr<ColorTransform> transform) {
 }
 
 TransformUse::TransformUse(uintptr_t handle) {
-  Entry* entry = EntryOf(handle, false);
+  Table& table = TheTable();
+  Entry* entry = EntryOf(table, handle);
   if (entry == nullptr) return;
   const uintptr_t seen = entry->load(std::memory_order_acquire);
   if (AddressOf(seen) == nullptr || (seen & kDeleted) != 0) return;
   Slot& slot = MySlot();
   // A deletion either sees the announcement or is seen here: through the
   // deletion's process-wide barrier, or else through sequential consistency.
-  if (TheTable().processBarrier) {
+  if (table.processBarrier) {
     slot.hazard.store(AddressOf(seen), std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
   } else {
@@ -206,11 +224,11 @@ TransformUse::~TransformUse() {
 }
 
 bool RemoveTransform(uintptr_t handle) {
-  Entry* entry = EntryOf(handle, false);
+  Table& table = TheTable();
+  Entry* entry = EntryOf(table, handle);
   if (entry == nullptr) return false;
   const uintptr_t before = entry->fetch_or(kDeleted, std::memory_order_seq_cst);
   if (AddressOf(before) == nullptr || (before & kDeleted) != 0) return false;
-  Table& table = TheTable();
   const std::lock_guard lock(table.retiring);
   table.retired.push_back(AddressOf(before));
   FreeUnused(table);

@@ -84,6 +84,18 @@ void Unbind() {
   ++gBinding.generation;
 }
 
+// Out of line: every call through the binding asks SupportsICC20 first, and
+// only the first one binds.
+[[gnu::noinline]] void BindAtFirstUse() {
+  gBinding.firstUse = false;
+  try {
+    Bind();
+  } catch (...) {
+    // Out of memory part of the way: unbound, and bound anew at the next use.
+    Unbind();
+  }
+}
+
 }  // namespace
 
 extern "C" KaBool SupportsICC20(KaBool load) {
@@ -91,15 +103,7 @@ extern "C" KaBool SupportsICC20(KaBool load) {
     Unbind();
     return 1;
   }
-  if (gBinding.firstUse) {
-    gBinding.firstUse = false;
-    try {
-      Bind();
-    } catch (...) {
-      // Out of memory part of the way: unbound, and bound anew at the next use.
-      Unbind();
-    }
-  }
+  if (gBinding.firstUse) BindAtFirstUse();
   return gBinding.icc20Active ? 1 : 0;
 }
 

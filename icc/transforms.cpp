@@ -83,13 +83,9 @@ bool Register(const KuTransform* transform) try {
 
 enum class Standing { kUnknown, kStale, kCurrent };
 
-// What the transform is; take also forgets it.
-Standing Look(const KuTransform* transform, bool take) {
+// What the transform is, from the set of transforms; take also forgets it.
+[[gnu::noinline]] Standing LookUp(const KuTransform* transform, bool take) {
   LiveTransforms& live = Live();
-  if (!take && transform != nullptr && transform == live.recent.load(std::memory_order_acquire) &&
-      live.recentBinding.load(std::memory_order_relaxed) == KuBindingGeneration()) {
-    return Standing::kCurrent;
-  }
   std::lock_guard lock(live.mutex);
   const auto found = live.binding.find(transform);
   if (found == live.binding.end()) return Standing::kUnknown;
@@ -102,6 +98,16 @@ Standing Look(const KuTransform* transform, bool take) {
     live.recent.store(transform, std::memory_order_release);
   }
   return standing;
+}
+
+// LookUp, answered at once for the transform last found current.
+Standing Look(const KuTransform* transform, bool take) {
+  const LiveTransforms& live = Live();
+  if (!take && transform != nullptr && transform == live.recent.load(std::memory_order_acquire) &&
+      live.recentBinding.load(std::memory_order_relaxed) == KuBindingGeneration()) {
+    return Standing::kCurrent;
+  }
+  return LookUp(transform, take);
 }
 
 }  // namespace
