@@ -11,7 +11,7 @@
 struct StandInCall {
   char name[48];
   size_t argumentCount;
-  uintptr_t arguments[6];
+  uintptr_t arguments[8];
 };
 
 struct StandInLog {
@@ -33,7 +33,7 @@ uintptr_t StandInArgument(T value) {
 
 template <typename... Args>
 void StandInRecord(StandInLog& log, const char* name, Args... arguments) {
-  static_assert(sizeof...(Args) <= 6);
+  static_assert(sizeof...(Args) <= 8);
   if (log.count == sizeof log.calls / sizeof log.calls[0]) return;
   StandInCall& call = log.calls[log.count++];
   std::strncpy(call.name, name, sizeof call.name - 1);

@@ -1,6 +1,6 @@
-// tintex.dll as a Windows host loads it: copied with the runtime DLLs (and
-// kucmm.dll) into a fresh directory with the data files a scenario needs,
-// loaded with LoadLibraryA, its entries bound by name and by ordinal.
+// tintex.dll as a Windows host loads it (library.h): start-up with the data
+// files a scenario needs, its entries bound by name and by ordinal, and the
+// profiles and transforms of each route.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "library.h"
 #include "loader.h"
 #include "tintex/tintex.h"
 
@@ -31,48 +32,6 @@ static_assert(sizeof(PROFILEHEADER) == 128);
 
 constexpr unsigned kErrorProcNotFound = 127;
 constexpr unsigned kTableOrdinals = 4508;
-
-std::string Bin(const std::string& file) { return std::string(TINTEX_BIN_DIR) + "/" + file; }
-
-class Library {
- public:
-  explicit Library(const std::map<std::string, std::string>& files, bool withKucmm = true)
-      : directory_(win::MakeTempDirectory()) {
-    if (directory_.empty()) {
-      ADD_FAILURE() << "no temporary directory";
-      return;
-    }
-    std::vector<std::string> modules = {"tintex.dll", "libgcc_s_dw2-1.dll", "libwinpthread-1.dll"};
-    if (withKucmm) modules.push_back("kucmm.dll");
-    for (const std::string& module : modules) EXPECT_TRUE(win::CopyInto(Bin(module), directory_)) << module;
-    for (const auto& [name, text] : files) EXPECT_TRUE(win::WriteText(directory_ + "\\" + name, text)) << name;
-    module_ = win::Load(directory_ + "\\tintex.dll");
-  }
-  ~Library() {
-    if (module_ != nullptr) win::Free(module_);
-    if (!directory_.empty()) win::RemoveTree(directory_);
-  }
-  Library(const Library&) = delete;
-  Library& operator=(const Library&) = delete;
-
-  bool loaded() const { return module_ != nullptr; }
-  void* module() const { return module_; }
-  const std::string& directory() const { return directory_; }
-
-  // The entry of that name, typed after the library's own declaration.
-  template <class Function>
-  Function* Get(Function*, const char* name) const {
-    void* entry = win::Find(module_, name);
-    EXPECT_NE(entry, nullptr) << name;
-    return reinterpret_cast<Function*>(entry);
-  }
-
- private:
-  std::string directory_;
-  void* module_ = nullptr;
-};
-
-#define TINTEX_ENTRY(library, name) (library).Get(&name, #name)
 
 std::string Ini(const std::string& lines) { return "[general]\n" + lines; }
 
