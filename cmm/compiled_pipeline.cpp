@@ -131,10 +131,7 @@ struct CurveTable {
   uint16_t At(uint16_t word) const {
     if (word == 0xFFFF || last == 0) return entries[last];
     int32_t at = static_cast<int32_t>(last * word);
-    // Below 2^31 - 0x8000 (every table of up to 32,768 entries) the sum to
-    // divide is positive: the division needs no sign.
-    const auto t = static_cast<uint32_t>(at) + 0x7FFF;
-    at += t < 0x80000000u ? static_cast<int32_t>((t + (t >> 16) + 1) >> 16) : DivideBy65535(at + 0x7FFF);
+    at += DivideBy65535(at + 0x7FFF);
     const int32_t low = entries[at >> 16];
     const int32_t high = entries[(at >> 16) + 1];
     const uint32_t rest = static_cast<uint32_t>(at & 0xFFFF);
