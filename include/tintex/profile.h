@@ -156,23 +156,24 @@ enum {
 };
 
 /// Channel i (0 to 3) of a colour as a 16-bit word: the members gray to cmyk
-/// are such words in order, whichever member was written.
+/// are such words in order, whichever member was written. Other channels read 0.
 static inline uint16_t KuGetColorWord(const COLOR* color, unsigned channel) {
-  uint16_t word;
-  memcpy(&word, (const unsigned char*)color + 2 * channel, sizeof word);
+  uint16_t word = 0;
+  if (channel < 4) memcpy(&word, (const unsigned char*)color + 2 * channel, sizeof word);
   return word;
 }
-/// Sets channel i (0 to 3) of a colour as a 16-bit word.
+/// Sets channel i (0 to 3) of a colour as a 16-bit word; other channels are not written.
 static inline void KuSetColorWord(COLOR* color, unsigned channel, uint16_t word) {
-  memcpy((unsigned char*)color + 2 * channel, &word, sizeof word);
+  if (channel < 4) memcpy((unsigned char*)color + 2 * channel, &word, sizeof word);
 }
-/// Channel i (0 to 7) of a colour as a byte (hifi.channel), whichever member was written.
+/// Channel i (0 to 7) of a colour as a byte (hifi.channel), whichever member
+/// was written. Other channels read 0.
 static inline uint8_t KuGetColorByte(const COLOR* color, unsigned channel) {
-  return ((const unsigned char*)color)[channel];
+  return channel < 8 ? ((const unsigned char*)color)[channel] : 0;
 }
-/// Sets channel i (0 to 7) of a colour as a byte.
+/// Sets channel i (0 to 7) of a colour as a byte; other channels are not written.
 static inline void KuSetColorByte(COLOR* color, unsigned channel, uint8_t byte) {
-  ((unsigned char*)color)[channel] = byte;
+  if (channel < 8) ((unsigned char*)color)[channel] = byte;
 }
 
 /* A filter of the profile enumeration, version 2 of the record: 21 32-bit
