@@ -180,8 +180,13 @@ void BM_cmsOpenAndCreateTransform(benchmark::State& state) {
 }
 BENCHMARK(BM_cmsOpenAndCreateTransform)->Arg(kLabToPrinter)->Arg(kMonitorToXYZ);
 
-// range(1): colours per call.
-void BM_KuIccMatchColors(benchmark::State& state) {
+// Times one pass over kBatch colours, range(1) per call, through a transform
+// the library made for the pair range(0). Matched in place, so each pass
+// starts from a fresh copy (fed its own output, a transform soon meets the
+// same colour again and lcms2 answers from its one-colour cache); the lcms2
+// peer copies as much.
+template <class Translate>
+void TimeLibraryTransform(benchmark::State& state, Translate translate) {
   if (!BindModule()) return state.SkipWithError("no colour-matching module");
   LibraryPair profiles;
   OpenLibraryPair(state.range(0), &profiles);
@@ -190,22 +195,23 @@ void BM_KuIccMatchColors(benchmark::State& state) {
     return state.SkipWithError("no transform");
   }
   const auto perCall = static_cast<uint32_t>(state.range(1));
-  // Matched in place, so each pass starts from a fresh copy (fed its own
-  // output, a transform soon meets the same colour again and lcms2 answers
-  // from its one-colour cache); the lcms2 peer copies as much.
   const std::vector<COLOR> input = Colors(kBatch);
   std::vector<COLOR> colors(kBatch);
   for (auto _ : state) {
     std::copy(input.begin(), input.end(), colors.begin());
-    for (uint32_t at = 0; at < kBatch; at += perCall) {
-      KuIccMatchColors(transform, perCall, &colors[at]);
-    }
+    for (uint32_t at = 0; at < kBatch; at += perCall) translate(transform, &colors[at], perCall);
     benchmark::DoNotOptimize(colors.data());
   }
   KuIccDeleteTransform(transform);
   state.counters["worst_units"] = WorstUnits(state.range(0), input, colors);
   state.SetItemsProcessed(state.iterations() * kBatch);
   state.SetLabel(PairName(state.range(0)));
+}
+
+void BM_KuIccMatchColors(benchmark::State& state) {
+  TimeLibraryTransform(state, [](KuTransform* transform, COLOR* colors, uint32_t count) {
+    KuIccMatchColors(transform, count, colors);
+  });
 }
 BENCHMARK(BM_KuIccMatchColors)->ArgsProduct({{kLabToPrinter, kMonitorToXYZ}, {1, kBatch}});
 
@@ -223,30 +229,12 @@ TranslateColors ModuleTranslateColors() {
   return entry;
 }
 
-// range(1): colours per call.
 void BM_CMTranslateColors(benchmark::State& state) {
   if (!BindModule() || ModuleTranslateColors() == nullptr) return state.SkipWithError("no colour-matching module");
-  LibraryPair profiles;
-  OpenLibraryPair(state.range(0), &profiles);
-  KuTransform* transform = nullptr;
-  if (KuIccCreateTransform(&transform, profiles.source, profiles.destination, 0) != kKuIccOk) {
-    return state.SkipWithError("no transform");
-  }
   const TranslateColors translate = ModuleTranslateColors();
-  const auto perCall = static_cast<uint32_t>(state.range(1));
-  const std::vector<COLOR> input = Colors(kBatch);
-  std::vector<COLOR> colors(kBatch);
-  for (auto _ : state) {
-    std::copy(input.begin(), input.end(), colors.begin());
-    for (uint32_t at = 0; at < kBatch; at += perCall) {
-      translate(transform->transform, &colors[at], perCall, transform->inputType, &colors[at], transform->outputType);
-    }
-    benchmark::DoNotOptimize(colors.data());
-  }
-  KuIccDeleteTransform(transform);
-  state.counters["worst_units"] = WorstUnits(state.range(0), input, colors);
-  state.SetItemsProcessed(state.iterations() * kBatch);
-  state.SetLabel(PairName(state.range(0)));
+  TimeLibraryTransform(state, [translate](KuTransform* transform, COLOR* colors, uint32_t count) {
+    translate(transform->transform, colors, count, transform->inputType, colors, transform->outputType);
+  });
 }
 BENCHMARK(BM_CMTranslateColors)->ArgsProduct({{kLabToPrinter, kMonitorToXYZ}, {1, kBatch}});
 
